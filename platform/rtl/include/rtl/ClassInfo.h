@@ -1,0 +1,59 @@
+#pragma once
+// Class descriptors in the style of the original class library: every class that takes part in
+// ClassName()/InheritsFrom() look-ups, the singleton registry or form settings has one.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rtl {
+
+class TObject;
+
+// A class reference. Descriptors are static objects; compare them by address.
+struct TClassInfo {
+  const char* name;          // "TQRVForm"
+  const TClassInfo* parent;  // nullptr for TObject
+  // Makes a default-constructed instance, or is empty for abstract classes.
+  std::function<std::unique_ptr<TObject>()> factory;
+
+  bool InheritsFrom(const TClassInfo& other) const;  // true for itself too
+  std::string ClassName() const { return name; }
+};
+
+using TClass = const TClassInfo*;
+
+class TObject {
+public:
+  virtual ~TObject() = default;
+  static const TClassInfo& StaticClass();
+  virtual const TClassInfo& ClassType() const { return StaticClass(); }
+  std::string ClassName() const { return ClassType().name; }
+  bool InheritsFrom(const TClassInfo& cls) const { return ClassType().InheritsFrom(cls); }
+};
+
+}  // namespace rtl
+
+// Declares the descriptor of a class inside its body.
+#define RTL_DECLARE_CLASS(Type)                                                     \
+public:                                                                             \
+  static const ::rtl::TClassInfo& StaticClass();                                    \
+  const ::rtl::TClassInfo& ClassType() const override { return StaticClass(); }    \
+                                                                                    \
+private:
+
+// Defines the descriptor in one .cpp file. Use RTL_DEFINE_CLASS for classes with a public default
+// constructor and RTL_DEFINE_ABSTRACT_CLASS for the others.
+#define RTL_DEFINE_CLASS(Type, Parent)                                               \
+  const ::rtl::TClassInfo& Type::StaticClass() {                                     \
+    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(),               \
+                                        [] { return std::unique_ptr<::rtl::TObject>( \
+                                                 new Type()); }};                    \
+    return info;                                                                     \
+  }
+
+#define RTL_DEFINE_ABSTRACT_CLASS(Type, Parent)                                      \
+  const ::rtl::TClassInfo& Type::StaticClass() {                                     \
+    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(), nullptr};    \
+    return info;                                                                     \
+  }
