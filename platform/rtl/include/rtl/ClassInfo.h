@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rtl {
 
@@ -24,7 +25,7 @@ struct TClassInfo {
 using TClass = const TClassInfo*;
 
 class TObject {
-public:
+ public:
   virtual ~TObject() = default;
   static const TClassInfo& StaticClass();
   virtual const TClassInfo& ClassType() const { return StaticClass(); }
@@ -32,28 +33,56 @@ public:
   bool InheritsFrom(const TClassInfo& cls) const { return ClassType().InheritsFrom(cls); }
 };
 
+// The process-wide list of class descriptors, looked up by name without regard to case. Classes
+// defined with RTL_DEFINE_CLASS / RTL_DEFINE_ABSTRACT_CLASS register themselves while their module
+// loads and leave the list when it unloads. With several classes of one name, the earliest
+// registered one that is still loaded is found.
+void RegisterClass(const TClassInfo& cls);  // registering a descriptor twice is harmless
+void UnregisterClass(const TClassInfo& cls);
+TClass GetClass(std::string_view name);   // nullptr when no class has that name
+TClass FindClass(std::string_view name);  // raises EClassNotFound when no class has that name
+
+// Keeps a descriptor registered for the lifetime of a static object of its module.
+class TClassRegistration {
+ public:
+  explicit TClassRegistration(const TClassInfo& cls) : cls_(cls) { RegisterClass(cls_); }
+  ~TClassRegistration() { UnregisterClass(cls_); }
+  TClassRegistration(const TClassRegistration&) = delete;
+  TClassRegistration& operator=(const TClassRegistration&) = delete;
+
+ private:
+  const TClassInfo& cls_;
+};
+
 }  // namespace rtl
 
+#define RTL_CLASS_CONCAT_INNER(a, b) a##b
+#define RTL_CLASS_CONCAT(a, b) RTL_CLASS_CONCAT_INNER(a, b)
+
 // Declares the descriptor of a class inside its body.
-#define RTL_DECLARE_CLASS(Type)                                                     \
-public:                                                                             \
-  static const ::rtl::TClassInfo& StaticClass();                                    \
-  const ::rtl::TClassInfo& ClassType() const override { return StaticClass(); }    \
-                                                                                    \
-private:
+#define RTL_DECLARE_CLASS(Type)                                                 \
+ public:                                                                        \
+  static const ::rtl::TClassInfo& StaticClass();                                \
+  const ::rtl::TClassInfo& ClassType() const override { return StaticClass(); } \
+                                                                                \
+ private:
 
 // Defines the descriptor in one .cpp file. Use RTL_DEFINE_CLASS for classes with a public default
 // constructor and RTL_DEFINE_ABSTRACT_CLASS for the others.
-#define RTL_DEFINE_CLASS(Type, Parent)                                               \
-  const ::rtl::TClassInfo& Type::StaticClass() {                                     \
-    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(),               \
-                                        [] { return std::unique_ptr<::rtl::TObject>( \
-                                                 new Type()); }};                    \
-    return info;                                                                     \
-  }
+#define RTL_DEFINE_CLASS(Type, Parent)                                                        \
+  const ::rtl::TClassInfo& Type::StaticClass() {                                              \
+    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(), [] {                   \
+                                          return std::unique_ptr<::rtl::TObject>(new Type()); \
+                                        }};                                                   \
+    return info;                                                                              \
+  }                                                                                           \
+  static const ::rtl::TClassRegistration RTL_CLASS_CONCAT(rtl_class_registration_,            \
+                                                          __LINE__){Type::StaticClass()};
 
-#define RTL_DEFINE_ABSTRACT_CLASS(Type, Parent)                                      \
-  const ::rtl::TClassInfo& Type::StaticClass() {                                     \
-    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(), nullptr};    \
-    return info;                                                                     \
-  }
+#define RTL_DEFINE_ABSTRACT_CLASS(Type, Parent)                                    \
+  const ::rtl::TClassInfo& Type::StaticClass() {                                   \
+    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(), nullptr};   \
+    return info;                                                                   \
+  }                                                                                \
+  static const ::rtl::TClassRegistration RTL_CLASS_CONCAT(rtl_class_registration_, \
+                                                          __LINE__){Type::StaticClass()};
