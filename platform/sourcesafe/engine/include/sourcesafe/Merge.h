@@ -1,0 +1,40 @@
+#pragma once
+// Three-way merge of text by lines, as check-in does it when the file changed in the database
+// since the user's check-out. Changes made on one side only are taken; the same change on both
+// sides is taken once; different changes to the same (or adjacent) lines are a conflict, written
+// as:
+//   <<<<<<< SourceSafe version
+//   ...the database's lines...
+//   =======        (seven "=" and one blank)
+//   ...the user's lines...
+//   >>>>>>> Local version
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sourcesafe {
+
+constexpr const char* kConflictOpen = "<<<<<<< SourceSafe version";
+constexpr const char* kConflictSeparator = "======= ";
+constexpr const char* kConflictClose = ">>>>>>> Local version";
+
+struct TMergeResult {
+  std::string text;
+  int conflicts = 0;
+};
+
+// Lines end with "\n" or "\r\n"; the result uses the user's (local) line ending style, and ends
+// with a line break when the user's text does.
+TMergeResult Merge3(std::string_view base, std::string_view database, std::string_view local);
+
+// The line-level difference of two texts: a list of hunks, each replacing a[aBegin, aEnd) by
+// b[bBegin, bEnd) (0-based line indexes). Lines are compared without their line break.
+struct TDiffHunk {
+  int aBegin = 0, aEnd = 0, bBegin = 0, bEnd = 0;
+};
+std::vector<std::string_view> SplitLines(std::string_view text);
+std::vector<TDiffHunk> DiffLines(const std::vector<std::string_view>& a,
+                                 const std::vector<std::string_view>& b);
+
+}  // namespace sourcesafe
