@@ -1,0 +1,104 @@
+#pragma once
+// The Qt side of a control (private to the class library): the widget, its window handle, and the
+// translation of Qt events into messages. See the top of vcl/Controls.h for how controls use it.
+
+#include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "vcl/Windows.h"
+
+namespace vcl {
+
+class TWidgetPeer : public QObject {
+  Q_OBJECT
+ public:
+  TWidgetPeer(TControl* Control, QWidget* ParentWidget);
+  ~TWidgetPeer() override;  // deletes the widget and frees the window handle
+
+  TControl* Control() const { return control_; }
+  // Where the new widget goes: the parent's client widget, the ParentWindow's, or nullptr for a
+  // top-level window.
+  QWidget* ParentWidget() const { return parentWidget_; }
+
+  // Takes the new widget (owned from now on), installs the event filter and, for windowed
+  // controls, allocates the window handle.
+  void Attach(QWidget* Widget);
+  // Inner widgets that receive events of their own (a scroll area's viewport, a combo box's line
+  // edit): their events are translated for this control too.
+  void Watch(QWidget* Inner);
+  QWidget* Widget() const { return widget_; }
+  template <typename W>
+  W* As() const {
+    return qobject_cast<W*>(widget_.data());
+  }
+  // Where child controls' widgets go (Widget() unless set: a form's area below its menu bar).
+  QWidget* ClientWidget() const { return client_ ? client_.data() : widget_.data(); }
+  void SetClientWidget(QWidget* Client) { client_ = Client; }
+  HWND Handle() const { return handle_; }
+
+  // True while the library writes to the widget (TWidgetUpdate): signal handlers ignore signals.
+  bool Updating() const { return updating_ > 0; }
+
+  // Called by DefaultHandler: if a Qt event is waiting for this message's default handling, the
+  // event goes to the widget now and true is returned.
+  bool DeliverPending(const TMessage& Message);
+  // Sends a Qt event to a widget of this peer without translating it into messages again.
+  void SendUntranslated(QObject* Target, QEvent* Event);
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  friend class TWidgetUpdate;
+  struct TPending {
+    UINT Msg;
+    QObject* Target;
+    QEvent* Event;
+    bool Delivered;
+  };
+  bool TranslateKey(QObject* Target, QEvent* Event);
+  bool TranslateMouse(QObject* Target, QEvent* Event);
+  bool SendWithPending(UINT Msg, WPARAM WParam, LPARAM LParam, QObject* Target, QEvent* Event,
+                       LRESULT* Result = nullptr);
+
+  TControl* control_;
+  QPointer<QWidget> parentWidget_;
+  QPointer<QWidget> widget_;
+  QPointer<QWidget> client_;
+  HWND handle_ = nullptr;
+  int updating_ = 0;
+  int bypass_ = 0;
+  std::vector<TPending> pending_;
+};
+
+// Marks library writes to the widget (no echo of the resulting signals as user actions).
+class TWidgetUpdate {
+ public:
+  explicit TWidgetUpdate(TWidgetPeer* Peer) : peer_(Peer) {
+    if (peer_) ++peer_->updating_;
+  }
+  ~TWidgetUpdate() {
+    if (peer_) --peer_->updating_;
+  }
+  TWidgetUpdate(const TWidgetUpdate&) = delete;
+  TWidgetUpdate& operator=(const TWidgetUpdate&) = delete;
+
+ private:
+  TWidgetPeer* peer_;
+};
+
+// Runs Action inside the message guard: exceptions go to Application()->HandleException(Sender).
+void GuardedCall(TObject* Sender, const std::function<void()>& Action);
+
+// Colour and font conversions for widgets.
+QColor ToQColor(TColor Color);
+QFont ToQFont(const TFont& Font);
+
+}  // namespace vcl
