@@ -1,0 +1,30 @@
+#pragma once
+// Text helpers shared by the Windows services: comparison without regard to case as the Windows
+// file system does it (ASCII and the common two-byte UTF-8 letters), and wildcard matching.
+
+#include <string>
+#include <string_view>
+
+namespace win::detail {
+
+// Upper case of UTF-8 text: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
+std::string UpperText(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);
+
+// Windows wildcards: "*" any run, "?" one character (a UTF-8 sequence counts as one); letters
+// without regard to case.
+bool WildcardMatch(std::string_view name, std::string_view pattern);
+
+// Splits at any of the separators, dropping empty parts.
+template <typename Fn>
+void ForEachPart(std::string_view text, std::string_view separators, Fn&& fn) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(separators, start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) fn(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+}  // namespace win::detail
