@@ -10,11 +10,15 @@
 #include "ota/EditIntf.h"
 #include "ota/VirtIntf.h"
 
+// The class library's window handle (declared as in vcl/Windows.h).
+namespace vcl {
+struct HWND__;
+using HWND = HWND__*;
+}  // namespace vcl
+
 namespace ota {
 
-// A window handle of the class library.
-struct TOpaqueWindow;
-using HWND = TOpaqueWindow*;
+using HWND = vcl::HWND;
 
 // A shortcut: virtual-key code in the low byte, scShift/scCtrl/scAlt above, as the class library.
 using TShortCut = uint16_t;
