@@ -39,10 +39,10 @@ constexpr const char* kAdminUser = "Admin";
 // Database creation and login
 
 struct TCreateOptions {
-  std::string adminPassword;           // the Admin user's password (empty by default)
-  bool multipleCheckouts = false;      // srcsafe.ini "Multiple_Checkouts"
-  std::string mergeBackupExt = ".org"; // srcsafe.ini "Merge_Backup_Ext"
-  int passwordMaxLength = 15;          // srcsafe.ini "Password_Max_Length"
+  std::string adminPassword;            // the Admin user's password (empty by default)
+  bool multipleCheckouts = false;       // srcsafe.ini "Multiple_Checkouts"
+  std::string mergeBackupExt = ".org";  // srcsafe.ini "Merge_Backup_Ext"
+  int passwordMaxLength = 15;           // srcsafe.ini "Password_Max_Length"
   // Argon2id cost for password hashes made in this database; 0 = libsodium's interactive limits.
   // Tests lower them to keep logins fast; the limits are stored in the database.
   unsigned long long pwhashOpsLimit = 0;
@@ -79,8 +79,8 @@ struct TItemInfo {
   TItemType type = TItemType::File;
   bool binary = false;
   bool deleted = false;
-  int pinnedVersion = 0;  // 0 when not pinned
-  int versionNumber = 0;  // latest version, or the pinned one
+  int pinnedVersion = 0;      // 0 when not pinned
+  int versionNumber = 0;      // latest version, or the pinned one
   std::int64_t physical = 0;  // the file (or project) behind the link; equal for shared links
 };
 
@@ -95,8 +95,8 @@ struct TCheckoutInfo {
 };
 
 struct TVersionInfo {
-  TItemId item = 0;    // the file itself, or the project above it whose label this is
-  std::string spec;    // that item's path
+  TItemId item = 0;  // the file itself, or the project above it whose label this is
+  std::string spec;  // that item's path
   int number = 0;
   std::string user;
   TDateTime date = 0;
@@ -121,7 +121,7 @@ enum class TUndoLocalMode { Default, Replace, Leave, Delete };  // Default = Rep
 enum class TBinaryMode { Detect, Binary, Text };
 
 struct TGetOptions {
-  int version = 0;  // 0 = the latest (or pinned) version
+  int version = 0;                                  // 0 = the latest (or pinned) version
   TReadOnlyMode readOnly = TReadOnlyMode::Default;  // Default: read-only unless checked out to me
   TFileTimeMode time = TFileTimeMode::Default;      // Default: now
   TWritableMode writable = TWritableMode::Default;
@@ -150,8 +150,8 @@ enum class TCheckinOutcome {
 
 struct TCheckinResult {
   TCheckinOutcome outcome = TCheckinOutcome::NewVersion;
-  int version = 0;  // the file's latest version afterwards
-  bool merged = false;  // others' changes were merged in
+  int version = 0;         // the file's latest version afterwards
+  bool merged = false;     // others' changes were merged in
   std::string backupSpec;  // with conflicts: the local path of the user's saved version
 };
 

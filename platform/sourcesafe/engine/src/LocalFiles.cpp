@@ -1,0 +1,149 @@
+#include "LocalFiles.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "Clock.h"
+#include "Store.h"
+
+namespace sourcesafe {
+
+namespace {
+
+[[noreturn]] void FileError(const std::string& what, const std::filesystem::path& file, int error) {
+  Raise(kLocalFileError, "Cannot " + what + " " + file.string() + ": " + std::strerror(error));
+}
+
+std::string RandomHex() {
+  unsigned char bytes[6];
+  randombytes_buf(bytes, sizeof bytes);
+  static const char* digits = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : bytes) {
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  return hex;
+}
+
+void WriteAll(int fd, const std::string& content, const std::filesystem::path& file) {
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FileError("write", file, errno);
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadLocalFile(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    FileError("read", file, errno);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    if (error == EISDIR) return std::nullopt;
+    FileError("read", file, error);
+  }
+  std::string content;
+  content.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (true) {
+    if (got == content.size()) content.resize(content.size() + 65536);
+    ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      FileError("read", file, error);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  content.resize(got);
+  return content;
+}
+
+bool IsLocalFileWritable(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & S_IWUSR) != 0;
+}
+
+std::optional<TDateTime> LocalFileTime(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  return FromUnixSeconds(static_cast<double>(info.st_mtim.tv_sec) +
+                         static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
+}
+
+void SetLocalFileReadOnly(const std::filesystem::path& file, bool readOnly) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) FileError("change the attributes of", file, errno);
+  mode_t mode = info.st_mode & 07777;
+  mode = readOnly ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+  if (::chmod(file.c_str(), mode) != 0) FileError("change the attributes of", file, errno);
+}
+
+void RemoveLocalFile(const std::filesystem::path& file) {
+  if (::unlink(file.c_str()) != 0 && errno != ENOENT) FileError("delete", file, errno);
+}
+
+TPreparedFile::TPreparedFile(const std::filesystem::path& target, const std::string& content,
+                             bool readOnly, std::optional<TDateTime> time)
+    : target_(target) {
+  std::filesystem::path folder = target.parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (error) FileError("create the folder", folder, error.value());
+  temp_ = folder / ("." + target.filename().string() + ".ss" + RandomHex() + ".tmp");
+  int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) FileError("write", target, errno);
+  try {
+    // No fsync: the rename already guarantees that a crashed process leaves the old or the new
+    // file, and local copies can always be fetched again.
+    WriteAll(fd, content, target);
+    if (time) {
+      double seconds = ToUnixSeconds(*time);
+      struct timespec times[2];
+      times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(std::floor(seconds));
+      times[0].tv_nsec = times[1].tv_nsec =
+          static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+      if (::futimens(fd, times) != 0) FileError("set the time of", target, errno);
+    }
+    if (::fchmod(fd, readOnly ? 0444 : 0644) != 0) FileError("write", target, errno);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    throw;
+  }
+  ::close(fd);
+}
+
+TPreparedFile::~TPreparedFile() {
+  if (!committed_) ::unlink(temp_.c_str());
+}
+
+void TPreparedFile::Commit() {
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) FileError("replace", target_, errno);
+  committed_ = true;
+}
+
+}  // namespace sourcesafe

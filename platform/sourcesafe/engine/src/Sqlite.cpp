@@ -1,0 +1,177 @@
+#include "Sqlite.h"
+
+#include <sqlite3.h>
+
+#include "sourcesafe/Errors.h"
+
+namespace sourcesafe {
+
+namespace {
+// How long a writer waits for another process's transaction before giving up.
+constexpr int kBusyTimeoutMs = 60000;
+}  // namespace
+
+TStatement::TStatement(TSqlite& db, sqlite3_stmt* stmt, bool* inUse)
+    : db_(&db), stmt_(stmt), inUse_(inUse) {}
+
+TStatement::TStatement(TStatement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), inUse_(other.inUse_) {
+  other.stmt_ = nullptr;
+  other.inUse_ = nullptr;
+}
+
+TStatement::~TStatement() {
+  if (!stmt_) return;
+  if (inUse_) {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    *inUse_ = false;
+  } else {
+    sqlite3_finalize(stmt_);
+  }
+}
+
+TStatement& TStatement::Bind(int index, std::int64_t value) {
+  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) db_->Fail("bind");
+  return *this;
+}
+
+TStatement& TStatement::Bind(int index, double value) {
+  if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) db_->Fail("bind");
+  return *this;
+}
+
+TStatement& TStatement::Bind(int index, std::string_view text) {
+  if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+      SQLITE_OK)
+    db_->Fail("bind");
+  return *this;
+}
+
+TStatement& TStatement::BindBlob(int index, std::string_view data) {
+  // A zero-length blob must still be a blob, not NULL.
+  if (sqlite3_bind_blob64(stmt_, index, data.empty() ? "" : data.data(), data.size(),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+    db_->Fail("bind");
+  return *this;
+}
+
+TStatement& TStatement::BindNull(int index) {
+  if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) db_->Fail("bind");
+  return *this;
+}
+
+bool TStatement::Step() {
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  db_->Fail("step");
+}
+
+void TStatement::Run() {
+  while (Step()) {
+  }
+}
+
+std::int64_t TStatement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+double TStatement::Double(int column) const { return sqlite3_column_double(stmt_, column); }
+
+std::string TStatement::Text(int column) const {
+  const unsigned char* text = sqlite3_column_text(stmt_, column);
+  if (!text) return {};
+  return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt_, column));
+}
+
+std::string TStatement::Blob(int column) const {
+  const void* data = sqlite3_column_blob(stmt_, column);
+  if (!data) return {};
+  return std::string(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, column));
+}
+
+bool TStatement::IsNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+TSqlite::TSqlite(const std::filesystem::path& file, bool create) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw ESourceSafeError(kDatabaseNotFound, "Cannot open the SourceSafe data file " +
+                                                  file.string() + ": " + message);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (create) Exec("PRAGMA journal_mode=WAL");
+  // WAL with NORMAL keeps the file consistent through any crash; a commit is durable once the
+  // process is past it.
+  Exec("PRAGMA synchronous=NORMAL");
+  Exec("PRAGMA foreign_keys=ON");
+}
+
+TSqlite::~TSqlite() {
+  for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
+  sqlite3_close(db_);
+}
+
+void TSqlite::Exec(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string message = error ? error : "unknown error";
+    sqlite3_free(error);
+    throw ESourceSafeError(kUnexpected, "SourceSafe database error: " + message);
+  }
+}
+
+TStatement TSqlite::Query(const char* sql) {
+  TCached& cached = cache_[sql];
+  if (!cached.stmt) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached.stmt, nullptr) !=
+        SQLITE_OK)
+      Fail("prepare");
+  }
+  if (!cached.inUse) {
+    cached.inUse = true;
+    return TStatement(*this, cached.stmt, &cached.inUse);
+  }
+  // The cached one is busy further up the stack: use a private copy.
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) Fail("prepare");
+  return TStatement(*this, stmt, nullptr);
+}
+
+std::int64_t TSqlite::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int TSqlite::Changes() const { return sqlite3_changes(db_); }
+
+void TSqlite::Fail(const std::string& what) const {
+  int code = sqlite3_errcode(db_);
+  std::string message = sqlite3_errmsg(db_);
+  if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED)
+    throw ESourceSafeError(kUnexpected,
+                           "The SourceSafe database is busy; try again (" + message + ")");
+  throw ESourceSafeError(kUnexpected, "SourceSafe database error (" + what + "): " + message);
+}
+
+TTransaction::TTransaction(TSqlite& db, TKind kind) : db_(db), outer_(db.transactionDepth_ == 0) {
+  if (outer_) {
+    db_.Exec(kind == Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    db_.writeTransaction_ = kind == Immediate;
+  } else if (kind == Immediate && !db_.writeTransaction_) {
+    // A read transaction cannot safely become a writer: another process may have written since.
+    throw ESourceSafeError(kUnexpected, "Internal error: a change inside a read transaction");
+  }
+  ++db_.transactionDepth_;
+}
+
+TTransaction::~TTransaction() {
+  --db_.transactionDepth_;
+  if (outer_ && !done_) sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TTransaction::Commit() {
+  if (outer_) db_.Exec("COMMIT");
+  done_ = true;
+}
+
+}  // namespace sourcesafe

@@ -1,0 +1,70 @@
+#pragma once
+// The session state behind TDatabase and the row-level helpers its operations share.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Sqlite.h"
+#include "sourcesafe/Engine.h"
+
+namespace sourcesafe {
+
+// A version row about to be written.
+struct TNewVersion {
+  std::int64_t physical = 0;
+  std::string action;
+  std::string comment;
+  std::string label;
+  std::string labelComment;
+  std::optional<std::int64_t> content;  // files only
+  TDateTime mtime = 0;                  // the local file's modification time, when known
+};
+
+class TStore {
+ public:
+  TStore(const std::filesystem::path& folder, const TDatabaseSettings& settings, bool create);
+
+  TSqlite db;
+  std::filesystem::path folder;
+  TDatabaseSettings settings;
+  std::string user;
+  bool admin = false;
+  std::string machine;
+  TSessionOptions options;
+
+  std::filesystem::path HostPath(const std::string& localSpec) const;
+
+  // Items. ReadItem raises kItemNotFound for an unknown id.
+  TItemInfo ReadItem(TItemId id);
+  std::optional<TItemInfo> FindChild(TItemId parent, const std::string& name);
+  std::string SpecOf(TItemId id);
+  TItemInfo RequireFile(TItemId id);
+  TItemInfo RequireProject(TItemId id);
+  // A new link (and its physical item when physical is 0). Returns the link id.
+  TItemId InsertEntry(TItemId parent, const std::string& name, std::int64_t physical,
+                      TItemType type, bool binary, int pinned);
+
+  // Versions. AppendVersion gives the new version number and updates the physical's latest.
+  int AppendVersion(const TNewVersion& version);
+  int LatestVersion(std::int64_t physical);
+  std::int64_t LastOrder();
+  // The content row of a file's version (the latest when number is 0).
+  std::int64_t ContentIdOf(std::int64_t physical, int number);
+  std::string ReadContent(std::int64_t contentId);
+  std::uint32_t ContentChecksum(std::int64_t contentId);
+  // Stores content and reads it back to check it before the transaction commits.
+  std::int64_t StoreContent(const std::string& data);
+  // Records a change in a project's own history ("Added Unit1.pas").
+  void ProjectEvent(TItemId project, const std::string& action, const std::string& comment);
+
+  // Check-outs of the session user.
+  std::optional<TCheckoutInfo> MyCheckout(std::int64_t physical);
+
+  // Removes contents that no version refers to any more.
+  void PruneContents();
+};
+
+[[noreturn]] void Raise(TErrorCode code, const std::string& message);
+
+}  // namespace sourcesafe
