@@ -127,7 +127,9 @@ class TRegistry {
 
  private:
   struct Location;
+  struct OpenedKey;
   Location Resolve(const std::string& key) const;
+  OpenedKey ReadOpenedKey() const;
   void WriteValue(const std::string& name, std::uint32_t type, std::string data);
 
   HKEY rootKey_ = HKEY_CURRENT_USER;

@@ -86,4 +86,9 @@ class RegistryHive {
 // The segments of a key path, without empty ones.
 std::vector<std::string_view> SplitKeyPath(std::string_view path);
 
+// What a hive file can hold: key names without "\" and control characters, value names without
+// control characters other than tab.
+bool IsValidKeyName(std::string_view name);
+bool IsValidValueName(std::string_view name);
+
 }  // namespace win

@@ -1,0 +1,237 @@
+#include "HiveFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "win/Environment.h"
+
+namespace win {
+
+RTL_DEFINE_ABSTRACT_CLASS(EHiveWriteError, ERegistryException)
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+[[noreturn]] void FailWrite(const std::filesystem::path& path, const std::string& what, int error) {
+  throw EHiveWriteError("Cannot write registry file " + path.string() + ": " + what + ": " +
+                        ErrorText(error));
+}
+
+// Reads the whole file behind fd; false on a read error (errno set).
+bool ReadAll(int fd, std::string& text) {
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string RootName(HKEY root) {
+  switch (root) {
+    case HKEY_CURRENT_USER:
+      return "HKEY_CURRENT_USER";
+    case HKEY_LOCAL_MACHINE:
+    case HKEY_CLASSES_ROOT:
+      return "HKEY_LOCAL_MACHINE";
+  }
+  throw ERegistryException("Unknown root key");
+}
+
+// The temporary files of a hive start with this; a writer killed before its rename leaves one.
+std::string TemporaryPrefix(const std::filesystem::path& hive) {
+  return "." + hive.filename().string() + ".tmp";
+}
+
+// Runs under the exclusive lock, so no other writer is between creating and renaming its file.
+void RemoveAbandonedTemporaries(const std::filesystem::path& hive) {
+  DIR* dir = ::opendir(hive.parent_path().c_str());
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefix(hive);
+  while (dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+HiveFile& HiveFile::For(HKEY root) {
+  static std::mutex mutex;
+  // Never destroyed: registry access from other static destructors stays valid.
+  static auto& files = *new std::map<std::string, std::unique_ptr<HiveFile>>();
+  const std::string rootName = RootName(root);
+  std::filesystem::path path = EnvironmentPrefix() / "registry" / (rootName + ".reg");
+  std::lock_guard lock(mutex);
+  auto& file = files[path.string()];
+  if (!file) file = std::make_unique<HiveFile>(std::move(path), rootName);
+  return *file;
+}
+
+HiveFile::HiveFile(std::filesystem::path path, std::string rootName)
+    : path_(std::move(path)), rootName_(std::move(rootName)) {}
+
+std::shared_ptr<const RegistryHive> HiveFile::Read() {
+  std::lock_guard lock(cacheMutex_);
+  const auto identityOf = [](const struct stat& st) {
+    return Identity{
+        static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+        static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  };
+
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR)
+      throw ERegistryException("Cannot read registry file " + path_.string() + ": " +
+                               ErrorText(errno));
+    if (!cached_ || cachedIdentity_ != Identity{}) {
+      cachedHive_ = std::make_shared<const RegistryHive>(rootName_);
+      cachedIdentity_ = Identity{};
+      cached_ = true;
+    }
+    return cachedHive_;
+  }
+  if (cached_ && identityOf(st) == cachedIdentity_) return cachedHive_;
+
+  // Writers replace the file by renaming a complete one over it, so whatever file this opens is
+  // whole; its identity is taken from the descriptor, not from the stat above.
+  FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) {
+    if (errno == ENOENT) {  // deleted since the stat
+      cached_ = false;
+      return std::make_shared<const RegistryHive>(rootName_);
+    }
+    throw ERegistryException("Cannot read registry file " + path_.string() + ": " +
+                             ErrorText(errno));
+  }
+  std::string text;
+  if (::fstat(fd.Get(), &st) != 0 || !ReadAll(fd.Get(), text))
+    throw ERegistryException("Cannot read registry file " + path_.string() + ": " +
+                             ErrorText(errno));
+  cachedHive_ =
+      std::make_shared<const RegistryHive>(RegistryHive::Parse(text, rootName_, path_.string()));
+  cachedIdentity_ = identityOf(st);
+  cached_ = true;
+  return cachedHive_;
+}
+
+// Every replacement sets the new file's modification time past the old one's, so that (inode, size,
+// modification time) never repeats even when the file system's clock is coarse and an inode number
+// is reused: a reader's cached identity then always tells versions apart.
+void HiveFile::Modify(const std::function<bool(RegistryHive&)>& change) {
+  const std::filesystem::path folder = path_.parent_path();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) FailWrite(path_, "cannot create the folder", error.value());
+
+  // The lock file stays beside the hive; the lock itself dies with its process.
+  const std::string lockPath = path_.string() + ".lock";
+  FileDescriptor lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (!lockFd.Valid()) FailWrite(path_, "cannot open the lock file", errno);
+  while (::flock(lockFd.Get(), LOCK_EX) != 0) {
+    if (errno != EINTR) FailWrite(path_, "cannot lock", errno);
+  }
+
+  RegistryHive hive(rootName_);
+  struct stat old {};
+  bool existed = false;
+  {
+    FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Valid()) {
+      std::string text;
+      if (::fstat(fd.Get(), &old) != 0 || !ReadAll(fd.Get(), text))
+        FailWrite(path_, "cannot read it", errno);
+      hive = RegistryHive::Parse(text, rootName_, path_.string());
+      existed = true;
+    } else if (errno != ENOENT) {
+      FailWrite(path_, "cannot read it", errno);
+    }
+  }
+
+  if (!change(hive)) return;
+  const std::string text = hive.Serialize();
+
+  RemoveAbandonedTemporaries(path_);
+  std::string temporary = (folder / (TemporaryPrefix(path_) + "XXXXXX")).string();
+  FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!out.Valid()) FailWrite(path_, "cannot create a temporary file", errno);
+  const auto discard = [&](const std::string& what) {
+    const int savedErrno = errno;
+    ::unlink(temporary.c_str());
+    FailWrite(path_, what, savedErrno);
+  };
+
+  if (!WriteAll(out.Get(), text)) discard("cannot write the temporary file");
+  if (::fchmod(out.Get(), existed ? (old.st_mode & 07777) : 0644) != 0) discard("cannot set mode");
+  timespec times[2];
+  times[0].tv_nsec = UTIME_OMIT;
+  times[0].tv_sec = 0;
+  ::clock_gettime(CLOCK_REALTIME, &times[1]);
+  if (existed) {
+    timespec next = old.st_mtim;
+    if (++next.tv_nsec == 1000000000) {
+      next.tv_nsec = 0;
+      ++next.tv_sec;
+    }
+    if (times[1].tv_sec < next.tv_sec ||
+        (times[1].tv_sec == next.tv_sec && times[1].tv_nsec < next.tv_nsec))
+      times[1] = next;
+  }
+  if (::futimens(out.Get(), times) != 0) discard("cannot set the modification time");
+  if (existed) {  // a file system with coarse time stamps may have dropped the nanosecond
+    struct stat now {};
+    if (::fstat(out.Get(), &now) != 0) discard("cannot read the modification time");
+    if (now.st_mtim.tv_sec < old.st_mtim.tv_sec ||
+        (now.st_mtim.tv_sec == old.st_mtim.tv_sec && now.st_mtim.tv_nsec <= old.st_mtim.tv_nsec)) {
+      times[1] = timespec{old.st_mtim.tv_sec + 1, 0};
+      if (::futimens(out.Get(), times) != 0) discard("cannot set the modification time");
+    }
+  }
+  if (::fsync(out.Get()) != 0) discard("cannot flush the temporary file");
+  // The folder is not synced after the rename: a power loss may then undo the last change, but
+  // it leaves the old or the new file whole, and syncing would double the cost of every write.
+  if (::rename(temporary.c_str(), path_.c_str()) != 0) discard("cannot replace the hive");
+}
+
+}  // namespace win
