@@ -34,9 +34,11 @@ class TVersionControl {
   std::string lastError_;
 };
 
-// The loader library's exports: VCSManagerInit (ota::TVCSManagerInitProc) and VCSManagerExit,
-// which unloads the add-in after the IDE released the client.
+// The loader library's exports: VCSManagerInit (ota::TVCSManagerInitProc); VCSManagerExit, which
+// unloads the add-in after the IDE released the client; VCSManagerLastError, why Init gave nothing.
 using TVCSManagerExitProc = void (*)();
 inline constexpr const char* VCSManagerExitName = "VCSManagerExit";
+using TVCSManagerLastErrorProc = const char* (*)();
+inline constexpr const char* VCSManagerLastErrorName = "VCSManagerLastError";
 
 }  // namespace hostide

@@ -39,6 +39,9 @@ bool TVersionControl::Load(const std::string& versionControlKey,
   client_ = init(toolServices);
   if (!client_) {
     lastError_ = "The version control manager " + managerPath_ + " did not start";
+    if (auto why = reinterpret_cast<TVCSManagerLastErrorProc>(
+            win::GetProcAddress(library_, VCSManagerLastErrorName)))
+      lastError_ += std::string(": ") + why();
     Release();
     return false;
   }

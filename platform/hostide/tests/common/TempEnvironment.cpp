@@ -2,15 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "hostide/HostVariant.h"
 #include "win/Drives.h"
 #include "win/Environment.h"
 #include "win/Files.h"
+#include "win/Registry.h"
 
 namespace hostide::testing {
+
+std::filesystem::path BinDir() {
+  if (const char* dir = std::getenv("QRV_BIN_DIR"); dir && *dir) return dir;
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void TTempEnvironment::InstallTestAddIn(const std::string& hostId) {
+  const THostVariant* variant = FindHostVariant(hostId);
+  ASSERT_NE(variant, nullptr);
+  win::TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\" + variant->VersionControlKey(), true));
+  reg.WriteString("VcsManager", win::ToWindowsPath(BinDir() / variant->LoaderName()));
+  reg.CloseKey();
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Brantmoor\\Quorvane\\" + variant->IdeKey, true));
+  reg.WriteString("DllName", win::ToWindowsPath(BinDir() / "TestAddin.dll"));
+}
 
 TTempEnvironment::TTempEnvironment() : previousPrefix_(win::EnvironmentPrefix()) {
   std::random_device rd;

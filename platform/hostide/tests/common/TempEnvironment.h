@@ -4,8 +4,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace hostide::testing {
+
+// The build's binary folder: QRV_BIN_DIR, else the folder of this test program.
+std::filesystem::path BinDir();
+// The lines of a host text file (none when it does not exist).
+std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
 class TTempEnvironment {
  public:
@@ -19,6 +25,9 @@ class TTempEnvironment {
   void WriteFile(const std::string& windowsPath, const std::string& text);
   std::string ReadFile(const std::string& windowsPath);
   void SetReadOnly(const std::string& windowsPath, bool readOnly);
+  // Registers the version-control loader of a host (QRVD3.dll and so on from the build) and the
+  // test add-in as the add-in it loads.
+  void InstallTestAddIn(const std::string& hostId);
 
  private:
   std::filesystem::path prefix_;
