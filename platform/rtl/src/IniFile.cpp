@@ -87,15 +87,33 @@ TIniDocument TIniFile::Load() const {
 
 void TIniFile::Save(const TIniDocument& document) const { document.Save(fileName_); }
 
+namespace {
+
+// The profile functions drop one pair of matching quotes around a value.
+std::string Unquoted(const std::string& value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+}  // namespace
+
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
                                  std::string_view defaultValue) const {
   auto value = Load().Read(section, ident);
-  if (!value) return std::string(defaultValue);
-  if (value->size() >= 2 && (value->front() == '"' || value->front() == '\'') &&
-      value->back() == value->front()) {
-    return value->substr(1, value->size() - 2);
+  return value ? Unquoted(*value) : std::string(defaultValue);
+}
+
+void TIniFile::ReadSectionValues(std::string_view section, TStrings& strings) const {
+  const TIniDocument document = Load();  // one read for the whole section
+  strings.BeginUpdate();
+  strings.Clear();
+  for (const auto& key : document.Keys(section)) {
+    strings.Add(key + "=" + Unquoted(document.Read(section, key).value_or("")));
   }
-  return *value;
+  strings.EndUpdate();
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident,

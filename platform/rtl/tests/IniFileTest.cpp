@@ -101,6 +101,9 @@ TEST_F(IniFileTest, ProfileRulesForReading) {
   EXPECT_EQ(Items(list), (Lines{"$/Work/App/Readme.txt", "$/Work/App/Help.hlp"}));
   ini.ReadSectionValues("Default", list);
   EXPECT_EQ(Items(list), (Lines{"SCPATH=/Work"}));
+  ini.ReadSectionValues("App.dpr", list);
+  EXPECT_EQ(Items(list),
+            (Lines{"SCPATH=/Work/App", "SCDB=C:\\VSS\\srcsafe.ini", "Quoted=  padded  "}));
   EXPECT_TRUE(ini.SectionExists("DEFAULT"));
   EXPECT_FALSE(ini.SectionExists("Nope"));
   EXPECT_TRUE(ini.ValueExists("App.dpr", "scdb"));

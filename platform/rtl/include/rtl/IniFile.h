@@ -78,6 +78,7 @@ class TIniFile : public TCustomIniFile {
                    std::string_view value) override;
   void ReadSection(std::string_view section, TStrings& strings) const override;
   void ReadSections(TStrings& strings) const override;
+  void ReadSectionValues(std::string_view section, TStrings& strings) const override;
   void EraseSection(std::string_view section) override;
   void DeleteKey(std::string_view section, std::string_view ident) override;
   bool SectionExists(std::string_view section) const override;
