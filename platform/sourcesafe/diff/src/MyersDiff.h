@@ -1,0 +1,44 @@
+#pragma once
+// Myers' O(ND) difference algorithm, linear-space variant: find the middle snake of the optimal
+// edit path by searching from both ends at once, then solve both halves the same way.
+
+#include <cstdint>
+#include <vector>
+
+namespace ssdiff::detail {
+
+class TMyersDiff {
+ public:
+  // Searches cost more than costLimit steps only when minimal is set; 0 picks a limit from the
+  // input size.
+  TMyersDiff(const std::uint32_t* a, int n, const std::uint32_t* b, int m, bool minimal,
+             int costLimit = 0);
+
+  // Sets changedA[i] (changedB[j]) for every element of a (b) that is not part of the common
+  // subsequence found; elements set already stay set.
+  void MarkChanges(char* changedA, char* changedB);
+
+ private:
+  struct TRange {
+    int xoff, xlim, yoff, ylim;
+    bool minimal;
+  };
+  struct TSplit {
+    int x, y;
+    bool loMinimal, hiMinimal;
+  };
+
+  TSplit FindSplit(const TRange& range);
+
+  const std::uint32_t* a_;
+  const std::uint32_t* b_;
+  int n_, m_;
+  bool minimal_;
+  int costLimit_;
+  // Furthest reaching x of the forward and the backward search, indexed by diagonal x - y.
+  std::vector<int> forwardStore_, backwardStore_;
+  int* fd_ = nullptr;
+  int* bd_ = nullptr;
+};
+
+}  // namespace ssdiff::detail
