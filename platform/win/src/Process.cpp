@@ -33,6 +33,16 @@ namespace {
 
 const char* const kIdleFdVariable = "QRV_IDLE_FD";
 const char* const kShowVariable = "QRV_SHOW";
+// The process group of a tree of started programs: the first program started from outside leads
+// a new group, and what it starts joins that group, so terminating it ends the whole tree.
+const char* const kGroupVariable = "QRV_PROCESS_GROUP";
+constexpr std::size_t kGroupDigits = 10;
+
+bool InsideStartedGroup() {
+  const auto value = GetEnvironmentVariable(kGroupVariable);
+  const pid_t group = ::getpgrp();
+  return value && group > 1 && std::atol(value->c_str()) == group;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -105,7 +115,12 @@ std::optional<std::pair<std::string, fs::path>> FindProgram(std::string name) {
     try {
       const std::string full = ExpandWindowsPath(candidate);
       const fs::path host = ToHostPath(full);
-      if (IsRegularFile(host)) return std::make_pair(full, host);
+      if (!IsRegularFile(host)) continue;
+      try {
+        return std::make_pair(ToWindowsPath(host), host);  // the letters as on disk
+      } catch (const EOSError&) {
+        return std::make_pair(full, host);
+      }
     } catch (const EOSError&) {
       // An unmapped drive holds no program; the next candidate may.
     }
@@ -113,7 +128,9 @@ std::optional<std::pair<std::string, fs::path>> FindProgram(std::string name) {
   return std::nullopt;
 }
 
-std::vector<std::string> ChildEnvironment(const TStartupInfo& startup, int idleFd) {
+// The child's environment; groupEntry receives the index of the group variable's entry.
+std::vector<std::string> ChildEnvironment(const TStartupInfo& startup, int idleFd, bool newGroup,
+                                          std::size_t& groupEntry) {
   std::map<std::string, std::string> environment = GetEnvironmentStrings();
   for (const auto& [name, value] : startup.environment) {
     for (auto it = environment.begin(); it != environment.end();) {
@@ -126,8 +143,14 @@ std::vector<std::string> ChildEnvironment(const TStartupInfo& startup, int idleF
   }
   environment[kShowVariable] = startup.showWindow == SW_HIDE ? "hidden" : "normal";
   environment[kIdleFdVariable] = std::to_string(idleFd);
+  // A new group's number is the child's process id, written in by the child itself.
+  environment[kGroupVariable] =
+      newGroup ? std::string(kGroupDigits, '0') : std::to_string(::getpgrp());
   std::vector<std::string> entries;
-  for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+  for (const auto& [name, value] : environment) {
+    if (name == kGroupVariable) groupEntry = entries.size();
+    entries.push_back(name + "=" + value);
+  }
   return entries;
 }
 
@@ -149,6 +172,7 @@ struct TProcess::TState {
   bool terminated = false;
   DWORD terminateCode = 0;
   bool idle = false;
+  bool ownGroup = false;  // the process leads its own group
   std::string program;
 
   // Collects the exit status when the process has ended; true once it has.
@@ -275,8 +299,11 @@ std::unique_ptr<TProcess> TProcess::Create(std::string_view commandLine,
     return nullptr;
   }
 
-  std::vector<std::string> environment = ChildEnvironment(startup, idle[1]);
+  const bool newGroup = !InsideStartedGroup();
+  std::size_t groupEntry = 0;
+  std::vector<std::string> environment = ChildEnvironment(startup, idle[1], newGroup, groupEntry);
   std::vector<char*> envp = CStrings(environment);
+  char* groupDigits = envp[groupEntry] + std::strlen(kGroupVariable) + 1;
   std::vector<char*> args = CStrings(argv);
   const std::string hostProgram = program->second.string();
   const std::string hostCwd = hostFolder.string();
@@ -291,7 +318,11 @@ std::unique_ptr<TProcess> TProcess::Create(std::string_view commandLine,
   const pid_t pid = ::fork();
   if (pid == 0) {
     // The child: only async-signal-safe calls from here to exec.
-    ::setpgid(0, 0);
+    if (newGroup) {
+      ::setpgid(0, 0);
+      for (long id = ::getpid(), i = static_cast<long>(kGroupDigits) - 1; i >= 0; --i, id /= 10)
+        groupDigits[i] = static_cast<char>('0' + id % 10);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -320,10 +351,11 @@ std::unique_ptr<TProcess> TProcess::Create(std::string_view commandLine,
     FailWithErrno(forkError);
     return nullptr;
   }
-  ::setpgid(pid, pid);  // also here, so a Terminate right after the start finds the group
+  if (newGroup) ::setpgid(pid, pid);  // also here, so a Terminate right away finds the group
 
   auto state = std::make_unique<TState>();
   state->pid = pid;
+  state->ownGroup = newGroup;
   state->pidFd = OpenPidFd(pid);
   state->idleFd = idle[0];
   state->program = program->first;
@@ -371,7 +403,7 @@ DWORD TProcess::WaitForInputIdle(DWORD timeoutMs) {
 
 bool TProcess::Terminate(DWORD exitCode) {
   if (state_->Reap(false)) return FailWith(ERROR_ACCESS_DENIED);
-  ::kill(-state_->pid, SIGKILL);
+  if (state_->ownGroup) ::kill(-state_->pid, SIGKILL);
   ::kill(state_->pid, SIGKILL);
   state_->Reap(true);
   state_->terminated = true;

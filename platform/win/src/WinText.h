@@ -1,13 +1,13 @@
 #pragma once
 // Text helpers shared by the Windows services: comparison without regard to case as the Windows
-// file system does it (ASCII and the common two-byte UTF-8 letters), and wildcard matching.
+// file system does it, and wildcard matching.
 
 #include <string>
 #include <string_view>
 
 namespace win::detail {
 
-// Upper case of UTF-8 text: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
+// Upper case of UTF-8 text, letters beyond ASCII included (rtl's AnsiUpperCase).
 std::string UpperText(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 

@@ -84,8 +84,10 @@ class TProcess {
   // Waits until the process reports its first idle moment (SignalInputIdle) or has ended: 0 then,
   // WAIT_TIMEOUT when the time ran out first. Once idle, always 0.
   DWORD WaitForInputIdle(DWORD timeoutMs);
-  // Kills the process and everything it started (its process group); ExitCode() then reports
-  // exitCode. False (ERROR_ACCESS_DENIED) when the process had already ended.
+  // Kills the process and everything it started (its process group: a program started from
+  // outside leads a new group that the programs it starts join; one started inside such a tree is
+  // killed alone). ExitCode() then reports exitCode. False (ERROR_ACCESS_DENIED) when the process
+  // had already ended.
   bool Terminate(DWORD exitCode);
   // STILL_ACTIVE while running; the exit status afterwards (128 + signal number for a process
   // killed by a signal other than through Terminate).

@@ -1,0 +1,141 @@
+#include "win/Drives.h"
+
+#include <gmock/gmock.h>
+
+#include "WinSysTestSupport.h"
+#include "win/Errors.h"
+
+namespace win::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+using DrivesTest = WinSysTest;
+
+TEST_F(DrivesTest, DefaultMappingAndBothDirections) {
+  const auto drives = DriveMappings();
+  ASSERT_EQ(drives.size(), 2u);
+  EXPECT_EQ(drives.at('C'), driveC_);
+  EXPECT_EQ(drives.at('Z'), fs::path("/"));
+
+  MakeFile("Work/App/Main.pas");
+  struct Case {
+    const char* windows;
+    fs::path host;
+  };
+  const Case cases[] = {
+      {"C:\\", driveC_},
+      {"C:\\Work\\App\\Main.pas", driveC_ / "Work/App/Main.pas"},
+      {"Z:\\usr\\include", "/usr/include"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToHostPath(c.windows), c.host) << c.windows;
+    // The longest drive folder wins: drive_c lies inside Z: as well.
+    EXPECT_EQ(ToWindowsPath(c.host), c.windows) << c.host;
+  }
+}
+
+TEST_F(DrivesTest, ResolvesEveryComponentWithoutRegardToCase) {
+  MakeFile("Work/Main.PAS", "unit Main;");
+  struct Case {
+    const char* windows;
+    const char* host;  // relative to drive_c
+  };
+  const Case cases[] = {
+      {"c:\\work\\main.pas", "Work/Main.PAS"},
+      {"C:/WORK/MAIN.pas", "Work/Main.PAS"},                // forward slashes
+      {"C:\\Work\\.\\Sub\\..\\main.pas", "Work/Main.PAS"},  // "." and ".." go
+      {"C:\\..\\..\\work\\main.pas", "Work/Main.PAS"},      // ".." stops at the root
+      {"C:\\work\\New\\File.txt", "Work/New/File.txt"},     // missing parts kept as given
+      {"C:\\work\\\\main.pas", "Work/Main.PAS"},            // doubled separators
+      {"C:\\work\\main.pas. ", "Work/Main.PAS"},            // Win32 drops trailing dots and blanks
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToHostPath(c.windows), driveC_ / c.host) << c.windows;
+}
+
+TEST_F(DrivesTest, AmbiguousNamesPreferTheExactOneThenSortedOrder) {
+  MakeFile("dir/readme.TXT");
+  MakeFile("dir/README.txt");
+  MakeFile("dir/ReadMe.txt");
+  EXPECT_EQ(ToHostPath("C:\\dir\\ReadMe.txt"), driveC_ / "dir/ReadMe.txt");
+  EXPECT_EQ(ToHostPath("C:\\dir\\readme.txt"), driveC_ / "dir/README.txt");  // byte order first
+}
+
+TEST_F(DrivesTest, RefusesUnmappedDrivesAndRelativePathsNamingThePath) {
+  for (const char* path : {"Q:\\Work\\Main.pas", "Work\\Main.pas", "\\Work", "C:Work", ""}) {
+    try {
+      ToHostPath(path);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const EOSError& error) {
+      EXPECT_EQ(error.ErrorCode(), ERROR_PATH_NOT_FOUND) << path;
+      EXPECT_THAT(error.Message(), HasSubstr("'" + std::string(path) + "'"));
+    }
+  }
+  try {
+    ToHostPath("C:\\Work\\a|b");
+    ADD_FAILURE() << "no error for a name with '|'";
+  } catch (const EOSError& error) {
+    EXPECT_EQ(error.ErrorCode(), ERROR_INVALID_NAME);
+  }
+}
+
+TEST_F(DrivesTest, DrivesIniMapsRelativeAndAbsoluteFolders) {
+  fs::create_directories(prefix_ / "d_data");
+  std::ofstream(prefix_ / "drives.ini") << "; drives\n[drives]\nc = drive_c\r\nd:=d_data\nE=/tmp\n"
+                                        << "[Other]\nF=/nowhere\n";
+  const auto drives = DriveMappings();
+  EXPECT_EQ(drives.size(), 3u);
+  EXPECT_EQ(ToHostPath("D:\\x"), prefix_ / "d_data/x");
+  EXPECT_EQ(ToHostPath("e:\\"), fs::path("/tmp"));
+  EXPECT_THROW(ToHostPath("Z:\\usr"), EOSError);  // the file replaces the defaults
+  EXPECT_THROW(ToHostPath("F:\\x"), EOSError);
+  EXPECT_THROW(ToWindowsPath("/usr/include"), EOSError);  // no drive holds it now
+}
+
+TEST_F(DrivesTest, MapDriveWritesTheFileAndTakesEffect) {
+  const fs::path data = prefix_ / "data";
+  const fs::path outside = fs::temp_directory_path();
+  fs::create_directories(data);
+  MapDrive('d', data);
+  MapDrive('X', outside);
+  const std::string ini = ReadHostFile(prefix_ / "drives.ini");
+  EXPECT_THAT(ini, HasSubstr("D=data\n"));  // inside the prefix: stored relative to it
+  EXPECT_THAT(ini, HasSubstr("X=" + outside.lexically_normal().string()));
+  EXPECT_THAT(ini, HasSubstr("C=drive_c\n"));
+  EXPECT_EQ(ToWindowsPath(data / "sub" / "f.txt"), "D:\\sub\\f.txt");
+  UnmapDrive('D');
+  EXPECT_THROW(ToHostPath("D:\\f.txt"), EOSError);
+}
+
+TEST_F(DrivesTest, ExpandsPathsAgainstTheCurrentFolder) {
+  MakeFile("Work/App/x");
+  ASSERT_TRUE(SetCurrentDir("C:\\Work\\App"));
+  struct Case {
+    const char* path;
+    const char* full;
+  };
+  const Case cases[] = {
+      {"Main.pas", "C:\\Work\\App\\Main.pas"},
+      {".\\Vss*.dll", "C:\\Work\\App\\Vss*.dll"},
+      {"..\\Common\\Util.pas", "C:\\Work\\Common\\Util.pas"},
+      {"\\Other", "C:\\Other"},
+      {"c:Main.pas", "C:\\Work\\App\\Main.pas"},
+      {"D:Main.pas", "D:\\Main.pas"},
+      {"D:\\a\\..\\b\\", "D:\\b\\"},
+      {"C:/x/./y", "C:\\x\\y"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandWindowsPath(c.path), c.full) << c.path;
+  EXPECT_EQ(HostPathOf("main.PAS"), driveC_ / "Work/App/main.PAS");
+}
+
+TEST_F(DrivesTest, WindowsPathOfHostPathsReachedThroughLinks) {
+  std::ofstream(prefix_ / "drives.ini") << "[Drives]\nC=drive_c\n";
+  const fs::path link = prefix_ / "link";
+  fs::create_directory_symlink(driveC_, link);
+  MakeFile("Work/a.txt");
+  EXPECT_EQ(ToWindowsPath(link / "Work" / "a.txt"), "C:\\Work\\a.txt");
+}
+
+}  // namespace
+}  // namespace win::testing
