@@ -82,7 +82,7 @@ TDateTime FromTm(const std::tm& tm, int ms) {
 
 std::string Padded(int value, int digits) {
   std::string s = std::to_string(value);
-  while (static_cast<int>(s.size()) < digits) s.insert(0, "0");
+  if (static_cast<int>(s.size()) < digits) s.insert(0, digits - s.size(), '0');
   return s;
 }
 
@@ -293,7 +293,11 @@ bool TryTime(std::string_view s, TDateTime& time) {
 }
 
 [[noreturn]] void NotValid(std::string_view s, const char* what) {
-  throw EConvertError("'" + std::string(s) + "' is not a valid " + what);
+  std::string message = "'";
+  message += s;
+  message += "' is not a valid ";
+  message += what;
+  throw EConvertError(message);
 }
 
 }  // namespace

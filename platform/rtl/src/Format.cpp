@@ -42,7 +42,9 @@ std::string FixExponent(std::string text, int digits, bool keepPlus) {
   char sign = text[e + 1];
   std::string exponent = text.substr(e + 2);
   while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
-  while (static_cast<int>(exponent.size()) < digits) exponent.insert(0, "0");
+  if (static_cast<int>(exponent.size()) < digits) {
+    exponent.insert(0, static_cast<std::size_t>(digits) - exponent.size(), '0');
+  }
   std::string out = mantissa + "E";
   if (sign == '-' || keepPlus) out += sign;
   return out + exponent;
@@ -67,7 +69,7 @@ std::string WithThousands(std::string fixed) {
   const std::size_t start = negative ? 1 : 0;
   std::size_t end = fixed.find('.');
   if (end == std::string::npos) end = fixed.size();
-  for (std::size_t i = end; i > start + 3; i -= 3) fixed.insert(i - 3, ",");
+  for (std::size_t i = end; i > start + 3; i -= 3) fixed.insert(i - 3, 1, ',');
   return fixed;
 }
 

@@ -227,7 +227,10 @@ void TIniDocument::Save(const std::filesystem::path& fileName) const {
 
   const std::filesystem::path folder =
       fileName.has_parent_path() ? fileName.parent_path() : std::filesystem::path(".");
-  std::string temporary = (folder / ("." + fileName.filename().string() + ".XXXXXX")).string();
+  std::string hiddenName = ".";
+  hiddenName += fileName.filename().string();
+  hiddenName += ".XXXXXX";
+  std::string temporary = (folder / hiddenName).string();
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) RaiseCannotWrite(target, std::strerror(errno));
 

@@ -47,7 +47,7 @@ class TIniDocument {
   std::size_t FindKey(std::size_t header, std::string_view key) const;
 
   std::vector<Line> lines_;
-  std::string lineBreak_ = "\r\n";
+  const char* lineBreak_ = "\r\n";
   bool byteOrderMark_ = false;
 };
 
