@@ -16,6 +16,10 @@ set(QRV_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/..")
 # Our own code builds warning-free; third-party headers come in as system includes.
 function(qrv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false -Wrestrict errors on std::string at -O3 (GCC PR 105329).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # The environment every test process gets: offscreen Qt, sanitizer settings.
