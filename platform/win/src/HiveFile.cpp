@@ -80,7 +80,10 @@ std::string RootName(HKEY root) {
 
 // The temporary files of a hive start with this; a writer killed before its rename leaves one.
 std::string TemporaryPrefix(const std::filesystem::path& hive) {
-  return "." + hive.filename().string() + ".tmp";
+  std::string prefix = ".";  // built by appending: GCC 12 warns falsely about "." + string at -O3
+  prefix += hive.filename().string();
+  prefix += ".tmp";
+  return prefix;
 }
 
 // Runs under the exclusive lock, so no other writer is between creating and renaming its file.

@@ -416,20 +416,19 @@ class HiveParser {
   std::string ParseQuoted(std::string_view& rest) {
     std::string text;
     std::size_t i = 1;
-    for (;; ++i) {
-      if (i >= rest.size()) Fail("a string without its closing quote");
-      const char c = rest[i];
-      if (c == '"') break;
-      if (c == '\\') {
-        if (i + 1 >= rest.size() || (rest[i + 1] != '\\' && rest[i + 1] != '"'))
-          Fail("a backslash that escapes neither \\ nor \"");
-        text += rest[++i];
-      } else {
-        text += c;
+    while (true) {
+      const std::size_t special = rest.find_first_of("\\\"", i);
+      if (special == std::string_view::npos) Fail("a string without its closing quote");
+      text.append(rest.substr(i, special - i));
+      if (rest[special] == '"') {
+        rest.remove_prefix(special + 1);
+        return text;
       }
+      if (special + 1 >= rest.size() || (rest[special + 1] != '\\' && rest[special + 1] != '"'))
+        Fail("a backslash that escapes neither \\ nor \"");
+      text += rest[special + 1];
+      i = special + 2;
     }
-    rest.remove_prefix(i + 1);
-    return text;
   }
 
   void ParseValue(std::string_view line) {
