@@ -1,19 +1,18 @@
 #include "win/DataProtection.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "win/Environment.h"
+#include "win/System.h"
 
 namespace win {
 
@@ -38,15 +37,6 @@ void InitSodium() {
   if (result < 0) throw EDataProtectionError("The cryptography library cannot be initialised");
 }
 
-// The Windows user this process runs as.
-// TODO(winreg): use win::GetUserName() once win/System.h provides it.
-std::string CurrentUserName() {
-  if (const char* name = std::getenv("QRV_USERNAME"); name && *name) return name;
-  if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) return entry->pw_name;
-  if (const char* name = ::getlogin(); name) return name;
-  throw EDataProtectionError("The user name cannot be determined");
-}
-
 // The user name becomes a folder name: refuse what Windows refuses in user names, and so anything
 // that would lead out of the users folder.
 bool IsValidUserName(const std::string& name) {
@@ -58,7 +48,7 @@ bool IsValidUserName(const std::string& name) {
 }
 
 std::filesystem::path KeyFolder() {
-  const std::string user = CurrentUserName();
+  const std::string user = GetUserName();
   if (!IsValidUserName(user))
     throw EDataProtectionError("Invalid Windows user name \"" + user + "\"");
   return EnvironmentPrefix() / "users" / user;

@@ -28,13 +28,11 @@
 
 #include "win/RegistryHive.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
+#include "rtl/Strings.h"
 #include "win/Registry.h"
 
 namespace win {
@@ -46,59 +44,6 @@ constexpr std::string_view kTrailer = "; End of hive";
 constexpr std::string_view kEol = "\r\n";
 constexpr std::size_t kHexBytesPerLine = 25;
 
-locale_t Utf8Locale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-  return locale;
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is not valid.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& out) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length;
-  char32_t code;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-      (code >= 0xD800 && code <= 0xDFFF))
-    return 0;
-  out = code;
-  return length;
-}
-
-void EncodeUtf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 bool HasControlCharacter(std::string_view text, bool allowTab) {
   return std::any_of(text.begin(), text.end(), [&](char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -108,31 +53,8 @@ bool HasControlCharacter(std::string_view text, bool allowTab) {
 
 }  // namespace
 
-std::string FoldRegistryName(std::string_view name) {
-  std::string folded;
-  folded.reserve(name.size());
-  for (std::size_t i = 0; i < name.size();) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if (byte < 0x80) {
-      folded += (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : name[i];
-      ++i;
-      continue;
-    }
-    char32_t code = 0;
-    const std::size_t length = DecodeUtf8(name, i, code);
-    if (length == 0) {  // not UTF-8: the byte stands for itself
-      folded += name[i];
-      ++i;
-      continue;
-    }
-    const locale_t locale = Utf8Locale();
-    const char32_t upper =
-        locale ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(code), locale)) : code;
-    EncodeUtf8(upper, folded);
-    i += length;
-  }
-  return folded;
-}
+// Windows compares registry names by their upper-case form.
+std::string FoldRegistryName(std::string_view name) { return rtl::AnsiUpperCase(name); }
 
 std::vector<std::string_view> SplitKeyPath(std::string_view path) {
   std::vector<std::string_view> segments;
