@@ -382,7 +382,7 @@ std::vector<TSearchRec> FindFiles(const std::string& pattern) {
       rec.Name = name;
       rec.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
       rec.Attr = AttributesOf(it->path(), st);
-      rec.Time = st.st_mtim.tv_sec;
+      rec.Time = rtl::TimeTToDateTime(st.st_mtim.tv_sec);
       found.push_back(std::move(rec));
     }
     std::sort(found.begin(), found.end(), [](const TSearchRec& a, const TSearchRec& b) {
@@ -410,22 +410,20 @@ std::int64_t FileSize(const std::string& path) {
   });
 }
 
-std::time_t FileAge(const std::string& path) {
-  return Guarded(std::time_t{-1}, [&]() -> std::time_t {
+bool FileAge(const std::string& path, rtl::TDateTime& time) {
+  return Guarded(false, [&] {
     const fs::path host = HostPathOf(path);
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) {
-      FailStat(host, errno);
-      return -1;
-    }
-    return st.st_mtim.tv_sec;
+    if (::stat(host.c_str(), &st) != 0) return FailStat(host, errno);
+    time = rtl::TimeTToDateTime(st.st_mtim.tv_sec);
+    return true;
   });
 }
 
-bool FileSetDate(const std::string& path, std::time_t time) {
+bool FileSetDate(const std::string& path, rtl::TDateTime time) {
   return Guarded(false, [&] {
     const fs::path host = HostPathOf(path);
-    const timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
+    const timespec times[2] = {{0, UTIME_OMIT}, {rtl::DateTimeToTimeT(time), 0}};
     if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
       if (errno == ENOENT) return FailMissing(host);
       return FailWithErrno();

@@ -20,6 +20,8 @@ using ::testing::MatchesRegex;
 
 using FilesTest = WinSysTest;
 
+constexpr double kOneSecond = 1.0 / 86400;
+
 bool OwnerMayWrite(const fs::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
@@ -84,7 +86,8 @@ TEST_F(FilesTest, OtherAttributeBitsAreKeptWhereTheFileSystemAllows) {
 TEST_F(FilesTest, CopyWithAndWithoutOverwrite) {
   const fs::path source = MakeFile("src/Unit1.pas", "new text");
   const fs::path target = MakeFile("dst/UNIT1.PAS", "old text");
-  ASSERT_TRUE(FileSetDate("C:\\src\\Unit1.pas", 1000000000));
+  const rtl::TDateTime date = rtl::EncodeDate(2001, 9, 9) + rtl::EncodeTime(1, 46, 40, 0);
+  ASSERT_TRUE(FileSetDate("C:\\src\\Unit1.pas", date));
 
   EXPECT_FALSE(CopyFile("C:\\src\\unit1.pas", "C:\\dst\\unit1.pas", true));
   EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
@@ -92,7 +95,9 @@ TEST_F(FilesTest, CopyWithAndWithoutOverwrite) {
 
   ASSERT_TRUE(CopyFile("C:\\src\\unit1.pas", "C:\\dst\\unit1.pas", false));
   EXPECT_EQ(ReadHostFile(target), "new text");  // the existing name is kept
-  EXPECT_EQ(FileAge("C:\\dst\\Unit1.pas"), 1000000000);
+  rtl::TDateTime copied = 0;
+  ASSERT_TRUE(FileAge("C:\\dst\\Unit1.pas", copied));
+  EXPECT_NEAR(copied, date, kOneSecond / 2);
 
   ASSERT_TRUE(CopyFile("C:\\src\\Unit1.pas", "C:\\dst\\Fresh.pas", true));
   EXPECT_EQ(ReadHostFile(driveC_ / "dst/Fresh.pas"), "new text");
@@ -206,10 +211,18 @@ TEST_F(FilesTest, SizeAgeAndDates) {
   MakeFile("f.bin", std::string(1234, 'a'));
   EXPECT_EQ(FileSize("C:\\F.BIN"), 1234);
   EXPECT_EQ(FileSize("C:\\none"), -1);
-  ASSERT_TRUE(FileSetDate("C:\\f.bin", 946684800));
-  EXPECT_EQ(FileAge("C:\\f.bin"), 946684800);
-  EXPECT_EQ(FileAge("C:\\none"), -1);
-  EXPECT_FALSE(FileSetDate("C:\\none", 0));
+  const rtl::TDateTime date = rtl::EncodeDate(1999, 12, 31) + rtl::EncodeTime(23, 59, 58, 0);
+  ASSERT_TRUE(FileSetDate("C:\\f.bin", date));
+  rtl::TDateTime age = 0;
+  ASSERT_TRUE(FileAge("C:\\f.bin", age));
+  EXPECT_NEAR(age, date, kOneSecond / 2);
+  EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", age), "1999-12-31 23:59:58");
+  const auto found = FindFiles("C:\\f.bin");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NEAR(found[0].Time, date, kOneSecond / 2);
+  EXPECT_FALSE(FileAge("C:\\none", age));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(FileSetDate("C:\\none", date));
 }
 
 TEST_F(FilesTest, CurrentFolderResolvesRelativePaths) {

@@ -5,11 +5,11 @@
 // (Errors.h) to raise EOSError instead.
 
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "rtl/DateTime.h"
 #include "win/Errors.h"
 
 namespace win {
@@ -46,12 +46,12 @@ bool MoveFile(const std::string& source, const std::string& target);
 // Deletes a file; read-only files are refused with ERROR_ACCESS_DENIED, as Windows does.
 bool DeleteFile(const std::string& path);
 
-// One entry found by FindFiles. Time is the modification time in seconds since 1970 (UTC).
+// One entry found by FindFiles. Time is the modification time (local time).
 struct TSearchRec {
   std::string Name;  // the name as stored on disk, without the folder
   std::int64_t Size = 0;
   DWORD Attr = 0;
-  std::time_t Time = 0;
+  rtl::TDateTime Time = 0;
 };
 
 // The entries of a folder whose names match the pattern's last component ("*", "?"; "*.*" is
@@ -63,8 +63,9 @@ std::vector<TSearchRec> FindFiles(const std::string& pattern);
 bool MatchesWildcard(const std::string& name, const std::string& pattern);
 
 std::int64_t FileSize(const std::string& path);  // -1 when missing
-std::time_t FileAge(const std::string& path);    // modification time; -1 when missing
-bool FileSetDate(const std::string& path, std::time_t time);
+// The modification time (local time); false when the file is missing.
+bool FileAge(const std::string& path, rtl::TDateTime& time);
+bool FileSetDate(const std::string& path, rtl::TDateTime time);
 
 // The process's current folder, a full Windows path without a trailing backslash except for a
 // drive's root ("C:\"). It starts as the host working directory mapped to Windows, or "C:\" when
