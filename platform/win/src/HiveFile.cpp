@@ -159,6 +159,24 @@ std::shared_ptr<const RegistryHive> HiveFile::Read() {
   return cachedHive_;
 }
 
+namespace {
+
+bool FileIsWritable(const std::filesystem::path& path, const struct stat& st) {
+  return (st.st_mode & S_IWUSR) && ::access(path.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+bool HiveFile::CanWrite() const {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && !FileIsWritable(path_, st)) return false;
+  std::filesystem::path folder = path_.parent_path();
+  std::error_code error;
+  while (!std::filesystem::exists(folder, error) && folder.has_relative_path())
+    folder = folder.parent_path();
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
 // Every replacement sets the new file's modification time past the old one's, so that (inode, size,
 // modification time) never repeats even when the file system's clock is coarse and an inode number
 // is reused: a reader's cached identity then always tells versions apart.
@@ -186,6 +204,7 @@ void HiveFile::Modify(const std::function<bool(RegistryHive&)>& change) {
       if (::fstat(fd.Get(), &old) != 0 || !ReadAll(fd.Get(), text))
         FailWrite(path_, "cannot read it", errno);
       hive = RegistryHive::Parse(text, rootName_, path_.string());
+      if (!FileIsWritable(path_, old)) FailWrite(path_, "the hive is read-only", EACCES);
       existed = true;
     } else if (errno != ENOENT) {
       FailWrite(path_, "cannot read it", errno);

@@ -38,6 +38,11 @@ class HiveFile {
   // for a file that does not parse, EHiveWriteError when the file cannot be replaced.
   void Modify(const std::function<bool(RegistryHive&)>& change);
 
+  // Whether Modify may replace the file: its folder can be written and the file itself, when it
+  // exists, is neither read-only (no owner write bit, which holds for every user) nor denied to
+  // this process. A read-only hive is how a machine hive looks to a user without the right to it.
+  bool CanWrite() const;
+
  private:
   struct Identity {
     unsigned long long device = 0, inode = 0, size = 0;

@@ -259,14 +259,39 @@ TEST_F(RegistryTest, ReadOnlyKeysRefuseWrites) {
   EXPECT_EQ(ReadFile(HivePath()), before);
 }
 
-// The child runs f without the right to write the registry folder (as "nobody" when the tests run
-// as root, since root may write anywhere); its exit code is f's result.
+TEST_F(RegistryTest, AReadOnlyHiveIsReadButNotWritten) {
+  TRegistry opened;  // opened for writing while the hive could still be written
+  ASSERT_TRUE(opened.OpenKey("Software\\Machine", true));
+  opened.WriteString("Kept", "yes");
+  std::filesystem::permissions(HivePath(), std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+  const std::string before = ReadFile(HivePath());
+
+  ExpectRegistryError([&] { opened.WriteString("Kept", "no"); }, "Failed to set data for 'Kept'");
+  EXPECT_FALSE(opened.DeleteValue("Kept"));
+  EXPECT_FALSE(opened.DeleteKey("\\Software\\Machine"));
+  TRegistry registry;
+  EXPECT_FALSE(registry.OpenKey("Software\\Machine", false));  // asks for write rights
+  EXPECT_FALSE(registry.OpenKey("Software\\New", true));
+  ExpectRegistryError([&] { registry.CreateKey("Software\\New"); },
+                      "Failed to create key Software\\New");
+  ASSERT_TRUE(registry.OpenKeyReadOnly("Software\\Machine"));
+  EXPECT_EQ(registry.ReadString("Kept"), "yes");
+  TRegistry reader(KEY_READ);
+  EXPECT_TRUE(reader.OpenKey("Software\\Machine", false));
+  EXPECT_EQ(ReadFile(HivePath()), before);
+}
+
+// Runs f in a child process without the right to write the registry folder (as "nobody" when the
+// tests run as root, since root may write anywhere); returns f's result.
 int RunWithoutWriteRights(const std::filesystem::path& prefix, const std::function<int()>& f) {
-  std::filesystem::permissions(
-      prefix / "registry",
-      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-          std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-          std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  using std::filesystem::perms;
+  std::filesystem::permissions(prefix, perms::group_exec | perms::others_exec,
+                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(prefix / "registry", perms::owner_read | perms::owner_exec |
+                                                        perms::group_read | perms::group_exec |
+                                                        perms::others_read | perms::others_exec);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
@@ -277,23 +302,18 @@ int RunWithoutWriteRights(const std::filesystem::path& prefix, const std::functi
   return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
-TEST_F(RegistryTest, AHiveThatCannotBeWrittenRaisesTheRegistryError) {
-  {
-    TRegistry writer;
-    ASSERT_TRUE(writer.OpenKey("Software\\Fixed", true));
-    writer.WriteString("Kept", "yes");
-  }
-  std::filesystem::permissions(
-      prefix_, std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
-      std::filesystem::perm_options::add);
+TEST_F(RegistryTest, AHiveInAFolderThatCannotBeWrittenRaisesTheRegistryError) {
+  TRegistry opened;  // opened for writing while the folder could still be written
+  ASSERT_TRUE(opened.OpenKey("Software\\Fixed", true));
+  opened.WriteString("Kept", "yes");
   const std::string before = ReadFile(HivePath());
-  const int result = RunWithoutWriteRights(prefix_, [] {
+  const int result = RunWithoutWriteRights(prefix_, [&opened] {
     try {
       TRegistry registry;
-      if (!registry.OpenKey("Software\\Fixed", false) || registry.ReadString("Kept") != "yes")
-        return 3;
-      if (registry.OpenKey("\\Software\\New", true)) return 4;  // cannot be created
-      registry.WriteString("Kept", "no");
+      if (registry.OpenKey("Software\\Fixed", false)) return 3;  // no write rights to grant
+      if (!registry.OpenKeyReadOnly("Software\\Fixed") || registry.ReadString("Kept") != "yes")
+        return 4;
+      opened.WriteString("Kept", "no");
       return 5;
     } catch (const ERegistryException& e) {
       return e.Message() == "Failed to set data for 'Kept'" ? 0 : 6;

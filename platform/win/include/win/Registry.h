@@ -90,7 +90,9 @@ class TRegistry {
   bool HasCurrentKey() const { return keyOpen_; }
 
   // Opens the key, creating it (and its missing parents) when canCreate is set and the access
-  // allows it. False when the key does not exist and was not created.
+  // allows it. False when the key does not exist and was not created, or when Access asks for
+  // write rights and the hive cannot be written (a read-only hive file or folder): open such keys
+  // with OpenKeyReadOnly.
   bool OpenKey(const std::string& key, bool canCreate);
   bool OpenKeyReadOnly(const std::string& key);
   // Creates the key without opening it; true when it exists afterwards. Raises the registry error
