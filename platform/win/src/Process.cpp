@@ -248,7 +248,8 @@ TProcess::~TProcess() {
 
 std::unique_ptr<TProcess> TProcess::Create(std::string_view commandLine,
                                            const TStartupInfo& startup) {
-  std::vector<std::string> argv = CommandLineToArgv(commandLine);
+  std::vector<std::string> argv =
+      commandLine.empty() ? std::vector<std::string>{} : CommandLineToArgv(commandLine);
   if (argv.empty() || argv[0].empty()) {
     FailWith(ERROR_FILE_NOT_FOUND);
     return nullptr;

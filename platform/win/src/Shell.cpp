@@ -45,15 +45,24 @@ std::string VerbCommand(const std::string& cls, const std::string& verb) {
   return command;
 }
 
-// A path as one argument, always in quotes.
-std::string Quoted(const std::string& path) {
-  const std::string quoted = QuoteArgument(path);
-  return quoted.front() == '"' ? quoted : "\"" + path + "\"";
+// The target as one argument, always in quotes.
+std::string Quoted(const std::string& target) {
+  const std::string quoted = QuoteArgument(target);
+  return quoted.front() == '"' ? quoted : "\"" + target + "\"";
 }
 
-// Fills in "%1" and "%L" (the file), "%*" (the parameters), "%%" and environment variables such
-// as "%SystemRoot%"; a command without "%1" gets the file appended.
-std::string ExpandCommand(const std::string& command, const std::string& target, bool quoteTarget,
+// The target inside quotes the command already has: trailing backslashes are doubled so that
+// they do not escape the closing quote.
+std::string InsideQuotes(const std::string& target) {
+  const auto kept = target.find_last_not_of('\\');
+  const std::size_t trailing = target.size() - (kept == std::string::npos ? 0 : kept + 1);
+  return target + std::string(trailing, '\\');
+}
+
+// Fills in "%1" and "%L" (the file or address, always as exactly one argument), "%*" (the
+// parameters), "%%" and environment variables such as "%SystemRoot%"; a command without "%1" gets
+// the target appended. The target holds no quote: paths cannot, addresses have them encoded.
+std::string ExpandCommand(const std::string& command, const std::string& target,
                           const std::string& parameters) {
   std::string line;
   bool usedTarget = false;
@@ -65,9 +74,8 @@ std::string ExpandCommand(const std::string& command, const std::string& target,
     }
     const char next = command[i + 1];
     if (next == '1' || next == 'L' || next == 'l') {
-      // Inside quotes the target goes in as it is; elsewhere it is quoted when it is a path.
       const bool inQuotes = i > 0 && command[i - 1] == '"';
-      line += (quoteTarget && !inQuotes) ? Quoted(target) : target;
+      line += inQuotes ? InsideQuotes(target) : Quoted(target);
       usedTarget = true;
       ++i;
     } else if (next == '*') {
@@ -91,7 +99,7 @@ std::string ExpandCommand(const std::string& command, const std::string& target,
       line += command[i];
     }
   }
-  if (!usedTarget) line += " " + (quoteTarget ? Quoted(target) : target);
+  if (!usedTarget) line += " " + Quoted(target);
   if (!usedParameters && !parameters.empty()) line += " " + parameters;
   return line;
 }
@@ -134,7 +142,10 @@ bool ShellExecuteEx(TShellExecuteInfo& info) {
   if (IsAddress(info.file, scheme)) {
     const std::string command = VerbCommand(scheme, verb);
     if (command.empty()) return FailWith(ERROR_NO_ASSOCIATION);
-    commandLine = ExpandCommand(command, info.file, false, info.parameters);
+    // A quote is no part of an address; encoded, it cannot end the argument early.
+    std::string address;
+    for (const char c : info.file) address += c == '"' ? std::string("%22") : std::string(1, c);
+    commandLine = ExpandCommand(command, address, info.parameters);
   } else {
     std::string path;
     try {
@@ -164,7 +175,7 @@ bool ShellExecuteEx(TShellExecuteInfo& info) {
         }
       }
       if (command.empty()) return FailWith(ERROR_NO_ASSOCIATION);
-      commandLine = ExpandCommand(command, path, true, info.parameters);
+      commandLine = ExpandCommand(command, path, info.parameters);
     }
   }
   TStartupInfo startup;

@@ -61,8 +61,13 @@ TEST_F(ShellTest, OpensFilesAndAddressesWithTheirRegisteredHandlers) {
   // The default verb of the class, a command with an environment variable and an unquoted %1.
   EXPECT_THAT(OpenAndReport("C:\\Work\\Main.pas", "edited.txt"),
               HasSubstr("arg=C:\\edited.txt\narg=C:\\Work\\Main.pas\n"));
-  EXPECT_THAT(OpenAndReport("http://example.com/a b?x=1", "url.txt"),
-              HasSubstr("arg=http://example.com/a\narg=b?x=1\n"));
+  // An address is always one argument: a quote in it cannot add arguments of its own.
+  EXPECT_THAT(OpenAndReport("http://example.com/a b?x=\" /evil", "url.txt"),
+              HasSubstr("arg=C:\\url.txt\narg=http://example.com/a b?x=%22 /evil\n"));
+  // A folder's trailing backslash cannot escape the quote around "%1".
+  Classes("\\Directory\\shell\\open\\command",
+          "C:\\Tools\\Child.exe report C:\\folder.txt \"%1\" next");
+  EXPECT_THAT(OpenAndReport("C:\\Docs\\", "folder.txt"), HasSubstr("arg=C:\\Docs\\\narg=next\n"));
 }
 
 TEST_F(ShellTest, WindowsStyleResults) {
