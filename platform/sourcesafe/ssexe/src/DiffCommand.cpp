@@ -1,0 +1,135 @@
+// SS Diff: the differences between two files, each a local file or a SourceSafe item, in
+// SourceSafe's -Ds format.
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "Command.h"
+#include "ssdiff/DiffWriter.h"
+#include "ssdiff/LineDiff.h"
+#include "ssdiff/TextLines.h"
+#include "win/EnvironmentVariables.h"
+
+namespace ssexe {
+
+namespace {
+
+struct TFileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+std::string ReadLocalFile(const std::string& windowsPath) {
+  const std::filesystem::path host = HostPath(windowsPath);
+  std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(host.c_str(), "rb"));
+  auto failure = [&] {
+    return ECommandError("Cannot read " + windowsPath + ": " + std::strerror(errno));
+  };
+  if (!file) throw failure();
+  std::string text;
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    const long size = std::ftell(file.get());
+    if (size > 0) text.reserve(static_cast<std::size_t>(size));
+    std::rewind(file.get());
+  }
+  char buffer[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
+  if (std::ferror(file.get())) throw failure();
+  return text;
+}
+
+bool IsItemName(const std::string& name) { return !name.empty() && name[0] == '$'; }
+
+struct TDiffSide {
+  std::string name;  // as the header shows it
+  std::string text;
+};
+
+TDiffSide ItemSide(TCommandContext& context, const std::string& name) {
+  const sourcesafe::TItemInfo item = context.Session().LookupFile(name);
+  const int version = context.VersionNumber();
+  TDiffSide side{item.spec, context.Database().Content(item.id, version)};
+  if (version > 0) side.name += ";" + std::to_string(version);
+  return side;
+}
+
+TDiffSide LocalSide(const std::string& path) { return {path, ReadLocalFile(path)}; }
+
+ssdiff::TDiffOptions IgnoreOptions(const TOptions& options) {
+  ssdiff::TDiffOptions diff;
+  for (const std::string& value : options.Values("I")) {
+    if (value == "-") {
+      diff.IgnoreBlanks = diff.IgnoreCase = false;
+      continue;
+    }
+    for (char c : value) {
+      switch (std::toupper(static_cast<unsigned char>(c))) {
+        case 'W': diff.IgnoreBlanks = true; break;
+        case 'C': diff.IgnoreCase = true; break;
+        case 'E': break;  // line ends never count: every line break is one break
+        default: throw ECommandError("Invalid option: -I" + value);
+      }
+    }
+  }
+  return diff;
+}
+
+ssdiff::TDiffKeywords Keywords(const TOptions& options) {
+  std::string language = options.Value("LANG=").value_or(
+      win::GetEnvironmentVariable("SSLANG").value_or("English"));
+  auto keywords = ssdiff::DiffKeywordsForLanguage(language);
+  if (!keywords) throw ECommandError("Unknown language: " + language);
+  return *keywords;
+}
+
+void RunDiff(TCommandContext& context) {
+  context.ExpectArguments(1, 2);
+  const auto& args = context.Arguments();
+  const ssdiff::TDiffOptions options = IgnoreOptions(context.Options());
+  const ssdiff::TDiffKeywords keywords = Keywords(context.Options());
+
+  TDiffSide left, right;
+  if (args.size() == 1) {
+    // An item against its local copy in the working folder.
+    left = ItemSide(context, args[0]);
+    const sourcesafe::TItemInfo item = context.Session().LookupFile(args[0]);
+    right = LocalSide(context.Session().LocalPath(item, std::nullopt));
+  } else {
+    left = IsItemName(args[0]) ? ItemSide(context, args[0]) : LocalSide(args[0]);
+    right = IsItemName(args[1]) ? ItemSide(context, args[1]) : LocalSide(args[1]);
+  }
+  const auto leftLines = ssdiff::SplitLines(left.text);
+  const auto rightLines = ssdiff::SplitLines(right.text);
+  const auto hunks = ssdiff::DiffLines(leftLines, rightLines, options);
+  ssdiff::WriteSourceSafeDiff(context.Out().Text(), left.name, right.name, hunks, leftLines,
+                              rightLines, keywords);
+}
+
+}  // namespace
+
+std::vector<TCommand> DiffCommands() {
+  return {{"Diff",
+           {{"DS"}, {"LANG=", true}, {"V", true}},
+           "SS Diff <file1> <file2> | <item> [-I-|-IW|-IC] [-Ds] [-V<version>] [-LANG=<language>]\n"
+           "Shows the differences between two files.\n"
+           "\n"
+           "Each file is a local file or a SourceSafe item ($/Project/File.pas); a single item\n"
+           "is compared with its local copy in the working folder. The output names both files\n"
+           "in two header lines, then has one entry per differing line: the line number, the\n"
+           "keyword and the line. Change and Del count lines of the first file, Ins lines of the\n"
+           "second; the new text of a changed line follows on a line of its own.\n"
+           "\n"
+           "  -I-          compare every character (the default)\n"
+           "  -IW          ignore blanks and tabs\n"
+           "  -IC          ignore the case of letters\n"
+           "  -Ds          SourceSafe's format (the only one, and the default)\n"
+           "  -V<n>        the version of the SourceSafe items to compare (default: the latest)\n"
+           "  -LANG=<l>    keywords in English (Change, Del, Ins), German or French; the default\n"
+           "               comes from the SSLANG environment variable, else English",
+           RunDiff}};
+}
+
+}  // namespace ssexe

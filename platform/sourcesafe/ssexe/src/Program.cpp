@@ -1,0 +1,171 @@
+// The program's frame: picks the command, checks its options, runs it and turns failures into
+// one-line messages and exit codes.
+
+#include <algorithm>
+
+#include "Command.h"
+#include "rtl/DateTime.h"
+#include "rtl/Strings.h"
+#include "sourcesafe/Errors.h"
+
+namespace ssexe {
+
+namespace {
+
+std::string_view HelpLine(std::string_view help, int index) {
+  for (; index > 0; --index) {
+    const std::size_t eol = help.find('\n');
+    if (eol == std::string_view::npos) return {};
+    help.remove_prefix(eol + 1);
+  }
+  return help.substr(0, help.find('\n'));
+}
+
+void ListCommands(TOutput& out) {
+  out.Line("SourceSafe command line program");
+  out.Line("Usage: SS <command> [arguments] [options]");
+  out.Line("");
+  for (const TCommand& command : Commands()) {
+    std::string line = "  " + std::string(command.name);
+    line.resize(std::max<std::size_t>(line.size() + 1, 16), ' ');
+    out.Line(line + std::string(HelpLine(command.help, 1)));
+  }
+  out.Line("");
+  out.Line("Login: SSUSER, SSPWD and SSDIR (the folder of srcsafe.ini), or the options");
+  out.Line("-Yuser,password and -SSDIR=folder.");
+  out.Line("Output: -O@file writes it into a file, -O&file error messages too, -O- drops it.");
+  out.Line("Exit codes: 0 success, 100 failure, 50 wrong user name or password.");
+  out.Line("SS Help <command> describes a command.");
+}
+
+void RunHelp(TCommandContext& context) {
+  context.ExpectArguments(0, 1);
+  if (context.Arguments().empty()) {
+    ListCommands(context.Out());
+    return;
+  }
+  const TCommand* command = FindCommand(context.Arguments()[0]);
+  if (!command) throw ECommandError("Unknown command: " + context.Arguments()[0]);
+  context.Out().Line(command->help);
+}
+
+std::vector<TCommand> HelpCommands() {
+  return {{"Help", {},
+           "SS Help [<command>]\n"
+           "Lists the commands, or describes one.",
+           RunHelp}};
+}
+
+// Messages are one line each, whatever the error text holds.
+std::string OneLine(std::string message) {
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  std::replace(message.begin(), message.end(), '\r', ' ');
+  return message;
+}
+
+}  // namespace
+
+TSession& TCommandContext::Session() {
+  if (!session_) session_ = TSession::Login(options_);
+  return *session_;
+}
+
+void TCommandContext::ExpectArguments(std::size_t least, std::size_t most) const {
+  const std::size_t count = line_.Arguments().size();
+  if (count >= least && count <= most) return;
+  const TCommand* command = FindCommand(line_.Command());
+  const std::string usage = command ? std::string(HelpLine(command->help, 0)) : line_.Command();
+  throw ECommandError((count < least ? "Too few arguments; usage: " : "Too many arguments; usage: ") +
+                      usage);
+}
+
+std::string TCommandContext::Comment() const { return options_.Value("C").value_or(""); }
+
+int TCommandContext::VersionNumber() const {
+  auto v = options_.Value("V");
+  if (!v) return 0;
+  int version = 0;
+  if (!rtl::TryStrToInt(*v, version) || version < 1) throw ECommandError("Invalid version: -V" + *v);
+  return version;
+}
+
+int TCommandContext::Version(const sourcesafe::TItemInfo& file) {
+  if (auto label = options_.Value("VL")) {
+    const int version = Database().VersionOfLabel(file.id, *label);
+    if (version == 0) throw ECommandError("Label " + *label + " not found for " + file.spec);
+    return version;
+  }
+  return VersionNumber();
+}
+
+std::string FormatDate(sourcesafe::TDateTime date) {
+  return rtl::FormatDateTime("yyyy-mm-dd hh:nn", date);
+}
+
+const std::vector<TCommand>& Commands() {
+  static const std::vector<TCommand> all = [] {
+    std::vector<TCommand> commands;
+    for (auto group : {HelpCommands, DiffCommands, FileCommands, ProjectCommands, HistoryCommands,
+                       ShareCommands, AdminCommands}) {
+      for (TCommand& command : group()) commands.push_back(std::move(command));
+    }
+    std::sort(commands.begin(), commands.end(), [](const TCommand& a, const TCommand& b) {
+      return std::lexicographical_compare(
+          a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+          [](char x, char y) { return std::tolower(x) < std::tolower(y); });
+    });
+    return commands;
+  }();
+  return all;
+}
+
+const TCommand* FindCommand(std::string_view name) {
+  for (const TCommand& command : Commands()) {
+    if (SameText(command.name, name)) return &command;
+  }
+  return nullptr;
+}
+
+int RunSS(const std::vector<std::string>& args) {
+  const TCommandLine line(args);
+  std::unique_ptr<TOutput> out;
+  auto fail = [&](const std::string& message, int code) {
+    if (out) {
+      out->Error(OneLine(message));
+      out->Flush();
+    } else {
+      std::fprintf(stderr, "%s\n", OneLine(message).c_str());
+    }
+    return code;
+  };
+  try {
+    const TCommand* command = line.Command().empty() ? FindCommand("Help") : FindCommand(line.Command());
+    if (!command) {
+      // The output options still apply, so a caller that reads the output file finds the reason.
+      TOptions options(line.Options(), CommonOptions());
+      out = std::make_unique<TOutput>(options);
+      return fail("Unknown command: " + line.Command(), kExitFailure);
+    }
+    std::vector<TOptionSpec> specs = command->options;
+    specs.insert(specs.end(), CommonOptions().begin(), CommonOptions().end());
+    const TOptions options(line.Options(), specs);
+    out = std::make_unique<TOutput>(options);
+    if (options.Has("?")) {
+      out->Line(command->help);
+    } else {
+      TCommandContext context(line, options, *out);
+      command->run(context);
+    }
+    return out->Flush() ? kExitSuccess : kExitFailure;
+  } catch (const ELoginFailed& e) {
+    return fail(e.Message(), kExitLoginFailed);
+  } catch (const rtl::Exception& e) {
+    return fail(e.Message(), kExitFailure);
+  } catch (const std::bad_alloc&) {
+    return fail("Out of memory", kExitFailure);
+  } catch (const std::exception& e) {
+    return fail(e.what(), kExitFailure);
+  }
+}
+
+}  // namespace ssexe
