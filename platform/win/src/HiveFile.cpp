@@ -170,11 +170,13 @@ bool FileIsWritable(const std::filesystem::path& path, const struct stat& st) {
 bool HiveFile::CanWrite() const {
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0 && !FileIsWritable(path_, st)) return false;
+  // A folder that does not exist yet will be created in the nearest one that does.
   std::filesystem::path folder = path_.parent_path();
-  std::error_code error;
-  while (!std::filesystem::exists(folder, error) && folder.has_relative_path())
+  while (::access(folder.c_str(), W_OK) != 0) {
+    if (errno != ENOENT || !folder.has_relative_path()) return false;
     folder = folder.parent_path();
-  return ::access(folder.c_str(), W_OK) == 0;
+  }
+  return true;
 }
 
 // Every replacement sets the new file's modification time past the old one's, so that (inode, size,
