@@ -123,8 +123,9 @@ std::shared_ptr<const RegistryHive> HiveFile::Read() {
         static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   };
 
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) {
+  struct stat& st = fileStat_;
+  fileExisted_ = ::stat(path_.c_str(), &st) == 0;
+  if (!fileExisted_) {
     if (errno != ENOENT && errno != ENOTDIR)
       throw ERegistryException("Cannot read registry file " + path_.string() + ": " +
                                ErrorText(errno));
@@ -161,15 +162,20 @@ std::shared_ptr<const RegistryHive> HiveFile::Read() {
 
 namespace {
 
+// The file's write bit is its read-only attribute, so it counts for root too.
 bool FileIsWritable(const std::filesystem::path& path, const struct stat& st) {
-  return (st.st_mode & S_IWUSR) && ::access(path.c_str(), W_OK) == 0;
+  if (!(st.st_mode & S_IWUSR)) return false;
+  const uid_t user = ::geteuid();
+  return user == 0 || user == st.st_uid || ::access(path.c_str(), W_OK) == 0;
 }
 
 }  // namespace
 
-bool HiveFile::CanWrite() const {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0 && !FileIsWritable(path_, st)) return false;
+bool HiveFile::CanWrite() {
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (fileExisted_ && !FileIsWritable(path_, fileStat_)) return false;
+  }
   // A folder that does not exist yet will be created in the nearest one that does.
   std::filesystem::path folder = path_.parent_path();
   while (::access(folder.c_str(), W_OK) != 0) {

@@ -2,6 +2,8 @@
 // One hive file shared by several processes. Reads return the parsed content of the file as it is
 // now, parsing it again only when the file changed; writes are locked read-change-replace cycles.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,10 +40,10 @@ class HiveFile {
   // for a file that does not parse, EHiveWriteError when the file cannot be replaced.
   void Modify(const std::function<bool(RegistryHive&)>& change);
 
-  // Whether Modify may replace the file: its folder can be written and the file itself, when it
-  // exists, is neither read-only (no owner write bit, which holds for every user) nor denied to
-  // this process. A read-only hive is how a machine hive looks to a user without the right to it.
-  bool CanWrite() const;
+  // Whether Modify may replace the file as the last Read saw it: its folder can be written and the
+  // file, when it exists, is neither read-only (no owner write bit, which holds for root too) nor
+  // denied to this process. A read-only hive is how a machine hive looks to a user without rights.
+  bool CanWrite();
 
  private:
   struct Identity {
@@ -53,6 +55,8 @@ class HiveFile {
   std::filesystem::path path_;
   std::string rootName_;
   std::mutex cacheMutex_;
+  struct stat fileStat_ {};  // of the last Read
+  bool fileExisted_ = false;
   bool cached_ = false;
   Identity cachedIdentity_;
   std::shared_ptr<const RegistryHive> cachedHive_;

@@ -118,9 +118,9 @@ const RegKey* FindKey(const RegistryHive& hive, const std::string& hivePath, boo
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   Location location = Resolve(key);
   if (!location.valid) return false;
+  const auto hive = location.file->Read();
   // As on the original platform, asking for write rights on a hive the user cannot change fails.
   if ((access_ & kWriteRights) && !location.file->CanWrite()) return false;
-  const auto hive = location.file->Read();
   if (!FindKey(*hive, location.hivePath, location.IsViewRoot())) {
     if (!canCreate || !(access_ & KEY_CREATE_SUB_KEY)) return false;
     const bool created = TryModify(*location.file, [&](RegistryHive& latest) {
