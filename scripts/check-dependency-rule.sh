@@ -15,7 +15,7 @@ for dir in addin setup; do
   # Project headers from other layers than the interfaces are forbidden too.
   while IFS= read -r hit; do
     echo "include of a platform implementation in $hit"; fail=1
-  done < <(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](sourcesafe|hostide|winenv)/' "$dir" --include='*.h' --include='*.cpp' || true)
+  done < <(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](platform|sourcesafe|hostide|winenv)/' "$dir" --include='*.h' --include='*.cpp' || true)
 done
 
 for inc in platform/*/include; do
