@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "sourcesafe/Errors.h"
 
 namespace sourcesafe {
@@ -9,6 +14,17 @@ namespace sourcesafe {
 namespace {
 // How long a writer waits for another process's transaction before giving up.
 constexpr int kBusyTimeoutMs = 60000;
+
+// SQLite's own busy handler backs off to 100 ms sleeps, so a waiting writer misses most of the
+// moments the lock is free. Short sleeps with a little jitter keep contending writers moving.
+int OnBusy(void* /*context*/, int count) {
+  static thread_local std::minstd_rand random(std::random_device{}());
+  int sleepUs = 200 + static_cast<int>(random() % 800) + std::min(count, 50) * 20;
+  // count restarts with each lock attempt; the wait time stays bounded by the attempts.
+  if (static_cast<long long>(count) * 1200 > kBusyTimeoutMs * 1000LL) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(sleepUs));
+  return 1;
+}
 }  // namespace
 
 TStatement::TStatement(TSqlite& db, sqlite3_stmt* stmt, bool* inUse)
@@ -102,7 +118,7 @@ TSqlite::TSqlite(const std::filesystem::path& file, bool create) {
                                                   file.string() + ": " + message);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_handler(db_, OnBusy, nullptr);
   if (create) Exec("PRAGMA journal_mode=WAL");
   // WAL with NORMAL keeps the file consistent through any crash; a commit is durable once the
   // process is past it.
