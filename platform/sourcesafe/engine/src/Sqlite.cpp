@@ -18,10 +18,12 @@ constexpr int kBusyTimeoutMs = 60000;
 // SQLite's own busy handler backs off to 100 ms sleeps, so a waiting writer misses most of the
 // moments the lock is free. Short sleeps with a little jitter keep contending writers moving.
 int OnBusy(void* /*context*/, int count) {
+  using Clock = std::chrono::steady_clock;
   static thread_local std::minstd_rand random(std::random_device{}());
-  int sleepUs = 200 + static_cast<int>(random() % 800) + std::min(count, 50) * 20;
-  // count restarts with each lock attempt; the wait time stays bounded by the attempts.
-  if (static_cast<long long>(count) * 1200 > kBusyTimeoutMs * 1000LL) return 0;
+  static thread_local Clock::time_point since;
+  if (count == 0) since = Clock::now();
+  if (Clock::now() - since > std::chrono::milliseconds(kBusyTimeoutMs)) return 0;
+  int sleepUs = 1000 + static_cast<int>(random() % 2000) + std::min(count, 20) * 250;
   std::this_thread::sleep_for(std::chrono::microseconds(sleepUs));
   return 1;
 }
