@@ -20,7 +20,7 @@ constexpr int kExitLoginFailed = 50;
 // What a running command works with. The session logs in at its first use, so commands that need
 // no database (Diff of two local files, MkSS, Help) never ask for one.
 class TCommandContext {
-public:
+ public:
   TCommandContext(const TCommandLine& line, const TOptions& options, TOutput& out)
       : line_(line), options_(options), out_(out) {}
 
@@ -40,7 +40,7 @@ public:
   // The -V<n> number alone; 0 without it.
   int VersionNumber() const;
 
-private:
+ private:
   const TCommandLine& line_;
   const TOptions& options_;
   TOutput& out_;
@@ -54,6 +54,16 @@ struct TCommand {
   std::string_view help;
   void (*run)(TCommandContext& context);
 };
+
+// The items the command's arguments name, all looked up before a command changes anything, so
+// that a misspelt name fails the command as a whole.
+std::vector<sourcesafe::TItemInfo> LookupAll(TCommandContext& context, bool deleted = false);
+std::vector<sourcesafe::TItemInfo> LookupFiles(TCommandContext& context);
+
+// The version of a file that carries a label, its own or one of a project above it (then the
+// file's newest version older than the label); 0 when there is none.
+int LabeledVersion(sourcesafe::TDatabase& database, const sourcesafe::TItemInfo& file,
+                   const std::string& label);
 
 // "yyyy-mm-dd hh:nn".
 std::string FormatDate(sourcesafe::TDateTime date);

@@ -40,13 +40,12 @@ TCommandLine::TCommandLine(const std::vector<std::string>& args) {
   }
 }
 
-TOptions::TOptions(const std::vector<std::string>& options,
-                   const std::vector<TOptionSpec>& specs) {
+TOptions::TOptions(const std::vector<std::string>& options, const std::vector<TOptionSpec>& specs) {
   for (const std::string& option : options) {
     const TOptionSpec* best = nullptr;
     for (const TOptionSpec& spec : specs) {
-      const bool matches = spec.valued ? StartsWithText(option, spec.name)
-                                       : SameText(option, spec.name);
+      const bool matches =
+          spec.valued ? StartsWithText(option, spec.name) : SameText(option, spec.name);
       if (matches && (!best || spec.name.size() > best->name.size())) best = &spec;
     }
     if (!best) throw ECommandError("Invalid option: -" + option);
@@ -78,8 +77,7 @@ std::vector<std::string> TOptions::Values(std::string_view name) const {
 
 const std::vector<TOptionSpec>& CommonOptions() {
   static const std::vector<TOptionSpec> common{
-      {"Y", true}, {"SSDIR=", true}, {"O@", true}, {"O&", true},
-      {"O-"},      {"I", true},      {"?"},
+      {"Y", true}, {"SSDIR=", true}, {"O@", true}, {"O&", true}, {"O-"}, {"I", true}, {"?"},
   };
   return common;
 }

@@ -16,7 +16,7 @@ namespace ssexe {
 // A failed command: its one-line message goes to the user and SS.EXE ends with exit code 100.
 class ECommandError : public rtl::Exception {
   RTL_DECLARE_CLASS(ECommandError)
-public:
+ public:
   using rtl::Exception::Exception;
 };
 
@@ -28,7 +28,7 @@ struct TOptionSpec {
 };
 
 class TCommandLine {
-public:
+ public:
   // args without the program itself.
   explicit TCommandLine(const std::vector<std::string>& args);
 
@@ -37,7 +37,7 @@ public:
   // Each option's text without its "-".
   const std::vector<std::string>& Options() const { return options_; }
 
-private:
+ private:
   std::string command_;
   std::vector<std::string> arguments_;
   std::vector<std::string> options_;
@@ -45,7 +45,7 @@ private:
 
 // The options of one command line checked against what the command accepts.
 class TOptions {
-public:
+ public:
   // Raises ECommandError ("Invalid option: -X") for an option no spec matches; the longest
   // matching name wins ("-VL1" is VL with "1", not V with "L1").
   TOptions(const std::vector<std::string>& options, const std::vector<TOptionSpec>& specs);
@@ -56,7 +56,7 @@ public:
   // All values of a valued option, in order.
   std::vector<std::string> Values(std::string_view name) const;
 
-private:
+ private:
   struct TEntry {
     std::string name;  // upper case, as in the spec
     std::string value;

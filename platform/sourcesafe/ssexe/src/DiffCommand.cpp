@@ -67,10 +67,16 @@ ssdiff::TDiffOptions IgnoreOptions(const TOptions& options) {
     }
     for (char c : value) {
       switch (std::toupper(static_cast<unsigned char>(c))) {
-        case 'W': diff.IgnoreBlanks = true; break;
-        case 'C': diff.IgnoreCase = true; break;
-        case 'E': break;  // line ends never count: every line break is one break
-        default: throw ECommandError("Invalid option: -I" + value);
+        case 'W':
+          diff.IgnoreBlanks = true;
+          break;
+        case 'C':
+          diff.IgnoreCase = true;
+          break;
+        case 'E':
+          break;  // line ends never count: every line break is one break
+        default:
+          throw ECommandError("Invalid option: -I" + value);
       }
     }
   }
@@ -78,8 +84,8 @@ ssdiff::TDiffOptions IgnoreOptions(const TOptions& options) {
 }
 
 ssdiff::TDiffKeywords Keywords(const TOptions& options) {
-  std::string language = options.Value("LANG=").value_or(
-      win::GetEnvironmentVariable("SSLANG").value_or("English"));
+  std::string language =
+      options.Value("LANG=").value_or(win::GetEnvironmentVariable("SSLANG").value_or("English"));
   auto keywords = ssdiff::DiffKeywordsForLanguage(language);
   if (!keywords) throw ECommandError("Unknown language: " + language);
   return *keywords;

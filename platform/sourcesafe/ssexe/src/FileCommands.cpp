@@ -50,16 +50,22 @@ void RunAdd(TCommandContext& context) {
   options.keepCheckedOut = context.Options().Has("K");
   if (context.Options().Has("B")) options.binary = sourcesafe::TBinaryMode::Binary;
   if (context.Options().Has("B-")) options.binary = sourcesafe::TBinaryMode::Text;
+  // Every file must be there before the first one is added.
+  std::vector<std::string> files;
   for (const std::string& argument : context.Arguments()) {
     for (const std::string& file : LocalFiles(argument)) {
-      const TItemInfo added = context.Database().AddFile(project.id, file, options);
-      context.Out().Line("Added " + added.spec);
+      if (!win::FileExists(file)) throw ECommandError("File not found: " + file);
+      files.push_back(file);
     }
+  }
+  for (const std::string& file : files) {
+    const TItemInfo added = context.Database().AddFile(project.id, file, options);
+    context.Out().Line("Added " + added.spec);
   }
 }
 
 class TGetter {
-public:
+ public:
   explicit TGetter(TCommandContext& context) : context_(context) {
     options_.readOnly = context.Options().Has("W") ? sourcesafe::TReadOnlyMode::Writable
                                                    : sourcesafe::TReadOnlyMode::Default;
@@ -68,8 +74,7 @@ public:
     recursive_ = context.Options().Has("R");
   }
 
-  void Get(const std::string& name) {
-    const TItemInfo item = context_.Session().Lookup(name);
+  void Get(const TItemInfo& item) {
     if (item.type == TItemType::File) {
       GetFile(item, context_.Session().LocalPath(item, folder_), context_.Version(item));
       return;
@@ -80,7 +85,7 @@ public:
     GetProject(item, context_.Session().LocalFolder(item, folder_));
   }
 
-private:
+ private:
   void GetFile(const TItemInfo& file, const std::string& localPath, int version) {
     EnsureFolder(localPath);
     sourcesafe::TGetOptions options = options_;
@@ -99,7 +104,7 @@ private:
         int version = 0;
         if (label) {
           // Files added after the label have no version that carries it.
-          version = context_.Database().VersionOfLabel(child.id, *label);
+          version = LabeledVersion(context_.Database(), child, *label);
           if (version == 0) continue;
         }
         GetFile(child, childPath, version);
@@ -120,7 +125,7 @@ private:
 void RunGet(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
   TGetter getter(context);
-  for (const std::string& name : context.Arguments()) getter.Get(name);
+  for (const TItemInfo& item : LookupAll(context)) getter.Get(item);
 }
 
 void RunCheckout(TCommandContext& context) {
@@ -131,8 +136,7 @@ void RunCheckout(TCommandContext& context) {
   options.writable = WritableMode(context.Options());
   if (context.Options().Has("M")) options.mode = sourcesafe::TCheckoutMode::Multiple;
   const auto folder = context.Options().Value("GL");
-  for (const std::string& name : context.Arguments()) {
-    const TItemInfo file = context.Session().LookupFile(name);
+  for (const TItemInfo& file : LookupFiles(context)) {
     const std::string localPath = context.Session().LocalPath(file, folder);
     if (options.getLocalCopy) EnsureFolder(localPath);
     const std::string used = context.Database().Checkout(file.id, localPath, options);
@@ -145,8 +149,7 @@ void RunCheckin(TCommandContext& context) {
   sourcesafe::TCheckinOptions options;
   options.comment = context.Comment();
   options.keepCheckedOut = context.Options().Has("K");
-  for (const std::string& name : context.Arguments()) {
-    const TItemInfo file = context.Session().LookupFile(name);
+  for (const TItemInfo& file : LookupFiles(context)) {
     const sourcesafe::TCheckinResult result = context.Database().Checkin(file.id, "", options);
     switch (result.outcome) {
       case sourcesafe::TCheckinOutcome::NewVersion:
@@ -159,8 +162,8 @@ void RunCheckin(TCommandContext& context) {
         break;
       case sourcesafe::TCheckinOutcome::Conflicts:
         throw ECommandError("Conflicts in " + file.spec +
-                            ": the local file holds them, your version is in " +
-                            result.backupSpec + "; the file stays checked out");
+                            ": the local file holds them, your version is in " + result.backupSpec +
+                            "; the file stays checked out");
     }
   }
 }
@@ -170,8 +173,7 @@ void RunUndoCheckout(TCommandContext& context) {
   sourcesafe::TUndoLocalMode local = sourcesafe::TUndoLocalMode::Replace;
   if (context.Options().Has("G-")) local = sourcesafe::TUndoLocalMode::Leave;
   if (context.Options().Has("GD")) local = sourcesafe::TUndoLocalMode::Delete;
-  for (const std::string& name : context.Arguments()) {
-    const TItemInfo file = context.Session().LookupFile(name);
+  for (const TItemInfo& file : LookupFiles(context)) {
     context.Database().UndoCheckout(file.id, "", local);
     context.Out().Line("Undid the check-out of " + file.spec);
   }
@@ -183,7 +185,7 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 class TStatusLister {
-public:
+ public:
   explicit TStatusLister(TCommandContext& context) : context_(context) {}
 
   void List(const TItemInfo& item, bool recursive) {
@@ -197,7 +199,7 @@ public:
   }
   int Found() const { return found_; }
 
-private:
+ private:
   void ListFile(const TItemInfo& file) {
     for (const sourcesafe::TCheckoutInfo& checkout : context_.Database().Checkouts(file.id)) {
       ++found_;

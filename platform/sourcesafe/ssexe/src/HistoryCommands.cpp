@@ -37,7 +37,8 @@ void RunHistory(TCommandContext& context) {
 void RunLabel(TCommandContext& context) {
   context.ExpectArguments(1, 1);
   const auto label = context.Options().Value("L");
-  if (!label || label->empty()) throw ECommandError("Missing label; usage: SS Label <item> -L<label>");
+  if (!label || label->empty())
+    throw ECommandError("Missing label; usage: SS Label <item> -L<label>");
   const TItemInfo item = context.Session().Lookup(context.Arguments()[0]);
   context.Database().Label(item.id, context.VersionNumber(), *label, context.Comment());
   context.Out().Line("Labeled " + item.spec + " \"" + *label + "\"");

@@ -12,7 +12,7 @@
 namespace ssexe {
 
 class TOutput {
-public:
+ public:
   // Takes the -O options; the command line has been checked already.
   explicit TOutput(const TOptions& options);
 
@@ -25,9 +25,9 @@ public:
   // when the output file cannot be written.
   bool Flush();
 
-private:
+ private:
   std::string text_;
-  std::string errors_;  // the messages that go into the -O& file
+  std::string errors_;               // the messages that go into the -O& file
   std::optional<std::string> file_;  // Windows path
   bool errorsToFile_ = false;
   bool discard_ = false;

@@ -43,8 +43,7 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-void ListProject(TCommandContext& context, const TItemInfo& project, bool recursive,
-                 bool deleted) {
+void ListProject(TCommandContext& context, const TItemInfo& project, bool recursive, bool deleted) {
   sourcesafe::TDatabase& database = context.Database();
   context.Out().Line(project.spec + ":");
   const std::vector<TItemInfo> children = database.Children(project.id, deleted);
@@ -96,7 +95,11 @@ void RunWorkfold(TCommandContext& context) {
     folder = args[0];
   }
   const TItemInfo project = session.LookupProject(projectName);
-  if (folder) context.Database().SetWorkingFolder(project.id, FullWindowsPath(*folder));
+  if (folder) {
+    const std::string full = FullWindowsPath(*folder);
+    HostPath(full);  // a folder on a drive that is not there is refused
+    context.Database().SetWorkingFolder(project.id, full);
+  }
   const std::string current = context.Database().WorkingFolder(project.id);
   context.Out().Line(current.empty() ? project.spec + " has no working folder"
                                      : "Working folder of " + project.spec + ": " + current);
@@ -104,8 +107,7 @@ void RunWorkfold(TCommandContext& context) {
 
 void RunDelete(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
-  for (const std::string& name : context.Arguments()) {
-    const TItemInfo item = context.Session().Lookup(name);
+  for (const TItemInfo& item : LookupAll(context)) {
     context.Database().SetDeleted(item.id, true);
     context.Out().Line("Deleted " + item.spec);
   }
@@ -113,8 +115,7 @@ void RunDelete(TCommandContext& context) {
 
 void RunRecover(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
-  for (const std::string& name : context.Arguments()) {
-    const TItemInfo item = context.Session().Lookup(name, true);
+  for (const TItemInfo& item : LookupAll(context, true)) {
     context.Database().SetDeleted(item.id, false);
     context.Out().Line("Recovered " + item.spec);
   }
@@ -122,12 +123,15 @@ void RunRecover(TCommandContext& context) {
 
 void RunDestroy(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
+  std::vector<TItemInfo> items;
   for (const std::string& name : context.Arguments()) {
     const std::string spec = context.Session().FullSpec(name);
     auto item = context.Database().Find(spec);
-    if (!item) item = context.Database().Lookup(spec, true);
-    context.Database().Destroy(item->id);
-    context.Out().Line("Destroyed " + item->spec);
+    items.push_back(item ? *item : context.Database().Lookup(spec, true));
+  }
+  for (const TItemInfo& item : items) {
+    context.Database().Destroy(item.id);
+    context.Out().Line("Destroyed " + item.spec);
   }
 }
 

@@ -15,12 +15,12 @@ namespace ssexe {
 // The login failed for a wrong user name or password: exit code 50.
 class ELoginFailed : public rtl::Exception {
   RTL_DECLARE_CLASS(ELoginFailed)
-public:
+ public:
   using rtl::Exception::Exception;
 };
 
 class TSession {
-public:
+ public:
   // Logs in with SSUSER, SSPWD and SSDIR (the folder of srcsafe.ini), overridden by
   // -Yuser[,password] and -SSDIR=folder. Without a user name the Windows user name is used.
   static std::unique_ptr<TSession> Login(const TOptions& options);
@@ -45,9 +45,10 @@ public:
                           const std::optional<std::string>& given,
                           const std::string& fallback = {});
   // The local path of a file: its project's local folder and its name.
-  std::string LocalPath(const sourcesafe::TItemInfo& file, const std::optional<std::string>& folder);
+  std::string LocalPath(const sourcesafe::TItemInfo& file,
+                        const std::optional<std::string>& folder);
 
-private:
+ private:
   explicit TSession(std::unique_ptr<sourcesafe::TDatabase> database);
   std::filesystem::path UserIniFile();
 

@@ -42,8 +42,7 @@ void RunUnpin(TCommandContext& context) {
 
 void RunBranch(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
-  for (const std::string& name : context.Arguments()) {
-    const TItemInfo file = context.Session().LookupFile(name);
+  for (const TItemInfo& file : LookupFiles(context)) {
     context.Database().Branch(file.id, context.Comment());
     context.Out().Line("Branched " + file.spec);
   }

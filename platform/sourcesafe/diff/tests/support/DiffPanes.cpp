@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "ssdiff/TextLines.h"
 
@@ -200,13 +201,28 @@ std::size_t PaneEditCount(const TDiffPanes& panes) {
 
 std::size_t MinimalEditCount(std::string_view leftText, std::string_view rightText,
                              const TDiffOptions& options) {
-  const std::vector<std::string_view> a = SplitLines(leftText);
-  const std::vector<std::string_view> b = SplitLines(rightText);
+  // Lines become numbers first (equal under the options, equal number): the table below is
+  // quadratic, so its inner loop should compare integers.
+  std::unordered_map<std::string, int> numbers;
+  auto numbered = [&](std::string_view text) {
+    std::vector<int> ids;
+    for (std::string_view line : SplitLines(text)) {
+      std::string key;
+      for (char c : line) {
+        if (options.IgnoreBlanks && (c == ' ' || c == '\t')) continue;
+        key += options.IgnoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      }
+      ids.push_back(numbers.emplace(key, static_cast<int>(numbers.size())).first->second);
+    }
+    return ids;
+  };
+  const std::vector<int> a = numbered(leftText);
+  const std::vector<int> b = numbered(rightText);
   std::vector<std::size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      current[j] = LinesEqual(a[i - 1], b[j - 1], options) ? previous[j - 1] + 1
-                                                           : std::max(previous[j], current[j - 1]);
+      current[j] =
+          a[i - 1] == b[j - 1] ? previous[j - 1] + 1 : std::max(previous[j], current[j - 1]);
     }
     std::swap(previous, current);
   }
