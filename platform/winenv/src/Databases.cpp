@@ -1,0 +1,49 @@
+#include "Databases.h"
+
+#include "win/Drives.h"
+#include "win/Registry.h"
+#include "winenv/Locations.h"
+
+namespace winenv {
+
+namespace {
+
+void WriteMachineString(const std::string& key, const std::string& name, const std::string& value) {
+  win::TRegistry registry;
+  registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
+  if (!registry.OpenKey(key, true)) throw win::ERegistryException("Failed to create key " + key);
+  registry.WriteString(name, value);
+}
+
+}  // namespace
+
+void CreateDatabase(const std::string& folder, const std::string& adminPassword,
+                    const TLayoutOptions& options) {
+  sourcesafe::TCreateOptions create;
+  create.adminPassword = adminPassword;
+  create.pwhashOpsLimit = options.pwhashOpsLimit;
+  create.pwhashMemLimit = options.pwhashMemLimit;
+  sourcesafe::TDatabase::Create(win::ToHostPath(folder), create);
+}
+
+std::unique_ptr<sourcesafe::TDatabase> OpenDatabase(const std::string& folder,
+                                                    const std::string& user,
+                                                    const std::string& password,
+                                                    const std::string& machine) {
+  sourcesafe::TSessionOptions session;
+  session.machine = machine;
+  session.toHostPath = [](const std::string& local) { return win::HostPathOf(local); };
+  return sourcesafe::TDatabase::Open(win::ToHostPath(JoinPath(folder, kSrcSafeIniName)), user,
+                                     password, std::move(session));
+}
+
+void ListDatabase(const std::string& name, const std::string& folder) {
+  WriteMachineString(kDatabasesKey, name, folder);
+}
+
+void SetCurrentDatabase(const std::string& folder) {
+  WriteMachineString(kSourceSafeKey, "Current Database", folder);
+  WriteMachineString(kSourceSafeKey, "API Current Database", folder);
+}
+
+}  // namespace winenv

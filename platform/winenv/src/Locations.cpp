@@ -1,0 +1,10 @@
+#include "winenv/Locations.h"
+
+namespace winenv {
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '\\') return folder + name;
+  return folder + "\\" + name;
+}
+
+}  // namespace winenv

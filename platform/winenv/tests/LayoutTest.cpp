@@ -1,0 +1,179 @@
+// What a layout writes: folders, registry values and programs, what each option leaves out, the
+// host IDE in its folder, and the refusals that keep existing folders untouched.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "rtl/IniFile.h"
+#include "win/Files.h"
+#include "win/Registry.h"
+#include "winenv/Locations.h"
+#include "winenv/PrefixScope.h"
+#include "winenv/testing/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace winenv {
+namespace {
+
+TLayoutOptions WithoutHost() {
+  TLayoutOptions options = TestEnvironment::DefaultOptions();
+  options.host.clear();
+  return options;
+}
+
+// "<none>" for a missing key or value.
+std::string MachineString(const std::string& key, const std::string& name) {
+  win::TRegistry registry(win::KEY_READ);
+  registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
+  if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists(name)) return "<none>";
+  return registry.ReadString(name);
+}
+
+bool MachineKeyExists(const std::string& key) {
+  win::TRegistry registry(win::KEY_READ);
+  registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
+  return registry.KeyExists(key);
+}
+
+bool ServerRegistered() {
+  win::TRegistry registry(win::KEY_READ);
+  registry.SetRootKey(win::HKEY_CLASSES_ROOT);
+  return registry.KeyExists("SourceSafe\\CLSID");
+}
+
+// A temporary folder of the test's own, removed afterwards.
+class TTempFolder {
+ public:
+  TTempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "qrv-winenv-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TTempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(WinEnvLayout, DefaultLayoutHoldsWindowsAndSourceSafeWithItsCurrentDatabase) {
+  TestEnvironment env(WithoutHost());
+  for (const char* folder :
+       {kWindowsFolder, kTempFolder, kProgramFilesFolder, kSourceSafeFolder, kCommonDatabaseFolder})
+    EXPECT_TRUE(win::DirectoryExists(folder)) << folder;
+  EXPECT_TRUE(win::FileExists(env.SSAPI()));
+  EXPECT_EQ(win::GetTempPath(), std::string(kTempFolder) + "\\");
+
+  EXPECT_EQ(MachineString(kWindowsVersionKey, "ProgramFilesDir"), kProgramFilesFolder);
+  EXPECT_TRUE(MachineKeyExists(kHelpKey));
+  EXPECT_EQ(MachineString(kSourceSafeKey, "SCCServerPath"),
+            std::string(kSourceSafeFolder) + "\\SSSCC.DLL");
+  EXPECT_EQ(MachineString(kSourceSafeKey, "Current Database"), kCommonDatabaseFolder);
+  EXPECT_EQ(MachineString(kSourceSafeKey, "API Current Database"), kCommonDatabaseFolder);
+  EXPECT_EQ(MachineString(kDatabasesKey, kCommonDatabaseName), kCommonDatabaseFolder);
+  EXPECT_TRUE(win::FileExists(env.CurrentDatabaseIni()));
+  EXPECT_EQ(env.CurrentDatabaseIni(), "C:\\VSS\\Common\\srcsafe.ini");
+
+  // The manifest tells programs and tests the same, without passwords.
+  rtl::TIniFile manifest(env.Prefix() / kManifestFile);
+  EXPECT_EQ(manifest.ReadString("Environment", "Database", ""), env.CurrentDatabaseIni());
+  EXPECT_EQ(manifest.ReadString("Environment", "SourceSafeFolder", ""), kSourceSafeFolder);
+  EXPECT_EQ(manifest.ReadString("Environment", "User", ""), env.User());
+  std::ifstream in(env.Prefix() / kManifestFile);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find(env.Password(kCommonDatabaseName, env.User())), std::string::npos);
+}
+
+TEST(WinEnvLayout, OptionsLeaveTheirPartsOut) {
+  struct Case {
+    const char* name;
+    bool sourceSafe, registerServer, database;
+  };
+  for (const Case& c :
+       {Case{"no SourceSafe", false, false, false}, Case{"unregistered server", true, false, true},
+        Case{"no database", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    TLayoutOptions options = WithoutHost();
+    options.sourceSafe = c.sourceSafe;
+    options.registerServer = c.registerServer;
+    options.database = c.database;
+    TestEnvironment env(options);
+    EXPECT_EQ(win::FileExists(env.SSAPI()), c.sourceSafe);
+    EXPECT_EQ(MachineString(kSourceSafeKey, "SCCServerPath") != "<none>", c.sourceSafe);
+    EXPECT_EQ(ServerRegistered(), c.registerServer);
+    EXPECT_EQ(MachineString(kSourceSafeKey, "Current Database") != "<none>", c.database);
+    EXPECT_EQ(win::DirectoryExists(kCommonDatabaseFolder), c.database);
+    EXPECT_EQ(env.Report().accounts.empty(), !c.database);
+    // The Windows part is always there.
+    EXPECT_EQ(MachineString(kWindowsVersionKey, "ProgramFilesDir"), kProgramFilesFolder);
+  }
+}
+
+TEST(WinEnvLayout, HostIdeIsPlacedInItsFolderWhenBuiltAndLeftOutWithANoteOtherwise) {
+  TTempFolder bin;
+  {
+    std::ofstream program(bin.Path() / "HostIde");
+    program << "#!/bin/sh\n";
+  }
+  fs::permissions(bin.Path() / "HostIde", fs::perms::owner_all);
+  TLayoutOptions options = WithoutHost();
+  options.sourceSafe = options.registerServer = options.database = false;
+  options.binDir = bin.Path();
+  options.host = "D4";
+  {
+    TestEnvironment env(options);
+    // A program without an extension gets ".exe": Windows starts programs by such names.
+    EXPECT_EQ(env.HostIde(), "C:\\Program Files\\Borland\\Delphi4\\Bin\\HostIde.exe");
+    ASSERT_TRUE(win::FileExists(env.HostIde()));
+    EXPECT_NE(fs::status(env.HostPath(env.HostIde())).permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+    EXPECT_EQ(MachineString("Software\\Borland\\Delphi\\4.0", "RootDir"),
+              "C:\\Program Files\\Borland\\Delphi4");
+  }
+
+  fs::remove(bin.Path() / "HostIde");
+  TestEnvironment env(options);
+  EXPECT_TRUE(env.HostIde().empty());
+  EXPECT_FALSE(win::DirectoryExists("C:\\Program Files\\Borland\\Delphi4"));
+  EXPECT_FALSE(MachineKeyExists("Software\\Borland\\Delphi\\4.0"));
+  const auto& notes = env.Report().notes;
+  EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& note) {
+    return note.find("host IDE program is not built yet") != std::string::npos;
+  }));
+}
+
+TEST(WinEnvLayout, RefusesWhatItCannotLayOutCleanly) {
+  TTempFolder used;
+  std::ofstream(used.Path() / "keep.txt") << "mine";
+  TLayoutOptions options = WithoutHost();
+  EXPECT_THROW(LayOutEnvironment(used.Path(), options), EWinEnvError);
+  EXPECT_EQ(fs::directory_iterator(used.Path())->path().filename(), "keep.txt");
+  EXPECT_FALSE(fs::exists(used.Path() / "drive_c"));
+
+  struct Case {
+    const char* name;
+    TLayoutOptions options;
+  };
+  TTempFolder emptyBin;
+  std::vector<Case> cases;
+  cases.push_back({"unknown host", options});
+  cases.back().options.host = "Delphi 7";
+  cases.push_back({"database without SourceSafe", options});
+  cases.back().options.sourceSafe = false;
+  cases.push_back({"Admin as the user", options});
+  cases.back().options.user = "admin";
+  cases.push_back({"no SSAPI.DLL in the binary folder", options});
+  cases.back().options.binDir = emptyBin.Path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder prefix;
+    EXPECT_THROW(LayOutEnvironment(prefix.Path() / "env", c.options), EWinEnvError);
+  }
+}
+
+}  // namespace
+}  // namespace winenv
