@@ -50,6 +50,8 @@ class TWidgetPeer : public QObject {
   // Called by DefaultHandler: if a Qt event is waiting for this message's default handling, the
   // event goes to the widget now and true is returned.
   bool DeliverPending(const TMessage& Message);
+  // The widget a paint event is waiting for WM_PAINT on, or nullptr when no paint is under way.
+  QWidget* PendingPaint() const;
   // Sends a Qt event to a widget of this peer without translating it into messages again.
   void SendUntranslated(QObject* Target, QEvent* Event);
 
@@ -57,16 +59,21 @@ class TWidgetPeer : public QObject {
 
  private:
   friend class TWidgetUpdate;
+  // A Qt event waiting for its message to reach the default handling.
   struct TPending {
-    UINT Msg;
+    UINT Msg;  // WM_NULL: an event being sent on untranslated
     QObject* Target;
     QEvent* Event;
-    bool Delivered;
+    bool ReachedDefault;
+    bool Deferred;  // keys: delivered by the translation after the character stage
+    WPARAM WParam;  // as the default handling saw it (handlers may change keys)
   };
+  bool Translate(QObject* Watched, QEvent* Event);
   bool TranslateKey(QObject* Target, QEvent* Event);
   bool TranslateMouse(QObject* Target, QEvent* Event);
+  // Sends the message for a Qt event; true when it reached the default handling.
   bool SendWithPending(UINT Msg, WPARAM WParam, LPARAM LParam, QObject* Target, QEvent* Event,
-                       LRESULT* Result = nullptr);
+                       bool Deferred, WPARAM* FinalWParam = nullptr);
 
   TControl* control_;
   QPointer<QWidget> parentWidget_;
@@ -94,11 +101,22 @@ class TWidgetUpdate {
   TWidgetPeer* peer_;
 };
 
+// The peer of a widget or of its nearest ancestor that has one.
+TWidgetPeer* PeerOfWidget(QWidget* Widget);
+
 // Runs Action inside the message guard: exceptions go to Application()->HandleException(Sender).
 void GuardedCall(TObject* Sender, const std::function<void()>& Action);
+
+// Raises a widget to the top of its siblings (windows: of the screen), where the platform can.
+void RaiseWidget(QWidget* Widget);
 
 // Colour and font conversions for widgets.
 QColor ToQColor(TColor Color);
 QFont ToQFont(const TFont& Font);
 
+}  // namespace vcl
+
+namespace vcl {
+// The Qt cursor of a cursor value (crDefault: the widget's own).
+Qt::CursorShape ToQtCursor(TCursor Cursor);
 }  // namespace vcl

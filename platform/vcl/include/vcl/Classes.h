@@ -116,12 +116,11 @@ class TComponent : public TPersistent {
 // A class reference of components (for registrations by class).
 using TComponentClass = const TClassInfo*;
 
-// Registration of classes for look-up by name (forms are found by their class name).
-void RegisterClass(const TClassInfo& Class);
-// The registered class with this name (without regard to case), or nullptr.
-TClass GetClass(const std::string& ClassName);
-// As GetClass, raising rtl::Exception "Class X not found" when there is none.
-TClass FindClass(const std::string& ClassName);
+// Classes are found by name through the runtime library's registry (every class defined with
+// RTL_DEFINE_CLASS registers itself): forms are found by their class name.
+using rtl::FindClass;
+using rtl::GetClass;
+using rtl::RegisterClass;
 
 // Deletes a component and clears the pointer (FreeAndNil).
 template <typename T>

@@ -137,6 +137,12 @@ class TMenuBase : public TComponent {
   virtual bool IsShortCut(WORD Key, TShiftState Shift) = 0;
   // Shows the menu at a screen position (pop-up menus; main menus ignore it).
   virtual void Popup(int X, int Y) = 0;
+  // The form whose Menu this is made its window, or took the menu (Attached) or gave it up. Main
+  // menus put their bar into the window here (SetFormMenuBar, src/FormWindow.h).
+  virtual void FormMenuChanged(TCustomForm* Form, bool Attached) {
+    (void)Form;
+    (void)Attached;
+  }
   // The control that showed this pop-up menu last (set before Popup by the control).
   TComponent* PopupComponent() const { return popupComponent_; }
   void SetPopupComponent(TComponent* C) { popupComponent_ = C; }
@@ -280,6 +286,7 @@ class TControl : public TComponent {
   virtual void DoContextPopup(TPoint MousePos, bool& Handled);
   virtual void DoStartDrag(TDragObject*& DragObject);
   virtual void DoEndDrag(TObject* Target, int X, int Y);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // Property changes, after the value is stored (reached through the CM_ messages).
   virtual void TextChanged();
@@ -300,6 +307,9 @@ class TControl : public TComponent {
   // Whether the control may have a widget now (default: it has a parent with a widget).
   virtual bool CanHaveWidget() const;
 
+  // The widget changed the text (the user typed): stores it without echoing it to the widget.
+  void StoreText(const std::string& Value) { text_ = Value; }
+
   // The font to use when ParentFont is set and the colour when ParentColor is set come from the
   // parent: the parent calls these when its own changed.
   void ParentFontChanged();
@@ -312,6 +322,10 @@ class TControl : public TComponent {
 
  private:
   void FontChangedHandler();
+  // Makes the widget now, whatever CanHaveWidget says (a window's Handle was asked for).
+  void MakeWidget();
+  void RequestAlign();
+  void MirrorGeometry();
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TAlign align_ = alNone;
@@ -438,7 +452,8 @@ class TWinControl : public TControl {
  private:
   friend class TControl;
   friend class TWidgetPeer;
-  std::vector<TControl*> controls_;  // not owned (owners own), z-order bottom first
+  std::vector<TControl*> controls_;    // not owned (owners own), z-order bottom first
+  std::vector<TWinControl*> tabList_;  // windowed children in tab order
   HWND parentWindow_ = nullptr;
   int controlID_ = 0;
   bool tabStop_ = false;

@@ -121,9 +121,12 @@ class TCustomForm : public TWinControl {
   TPoint ClientOrigin() const override;
   bool IsShowing() const override;
 
-  // For the modal loop and the robot: whether a modal run of this form should end now.
-  bool ModalDone() const { return modalResult_ != mrNone || closedDuringModal_; }
-  // Called by the interaction point around a modal run.
+  // For the modal loop and the robot: whether a modal run of this form ends now. Once ModalResult
+  // is set, OnCloseQuery and OnClose decide (they may keep the form open: ModalResult goes back
+  // to mrNone).
+  bool ModalDone();
+  // Called by the interaction point around a modal run: BeginModal clears ModalResult, EndModal
+  // hides the form and returns the result.
   void BeginModal();
   TModalResult EndModal();
 
@@ -144,9 +147,13 @@ class TCustomForm : public TWinControl {
   bool CanHaveWidget() const override { return true; }
   void TextChanged() override;
   void VisibleChanged() override;
+  void BoundsChanged() override;
 
  private:
   void ApplyWindowFlags();
+  void LayoutFrame();
+  void SetFocusedControl(TWinControl* Control);
+  friend class TWinControl;
   void PlaceOnFirstShow();
   bool IsTopLevel() const;
   TFormBorderStyle borderStyle_ = bsSizeable;
@@ -161,7 +168,6 @@ class TCustomForm : public TWinControl {
   TMenuBase* menu_ = nullptr;
   std::unique_ptr<TCanvas> canvas_;
   int modalLevel_ = 0;
-  bool closedDuringModal_ = false;
   bool created_ = false;
   bool destroyed_ = false;
   bool placed_ = false;

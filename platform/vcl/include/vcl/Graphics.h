@@ -351,6 +351,8 @@ class TCanvas : public TPersistent {
   std::unique_ptr<TPen> pen_;
   TPoint penPos_;
   TCanvasTarget* target_ = nullptr;
+  bool hasClip_ = false;
+  TRect clip_;
   std::vector<TDrawOp> ops_;
 };
 

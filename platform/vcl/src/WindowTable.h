@@ -1,0 +1,29 @@
+#pragma once
+// The window handles of the class library (private): one record per windowed control while its
+// widget exists, holding the head of its window procedure chain.
+
+#include "vcl/Controls.h"
+#include "vcl/Windows.h"
+
+namespace vcl {
+struct HWND__ {
+  TWinControl* Control;
+  WNDPROC Proc;  // head of the chain; the original calls the control's WindowProc
+};
+}  // namespace vcl
+
+namespace vcl::detail {
+
+HWND AllocateHandle(TWinControl* Control);
+void ReleaseHandle(HWND Wnd);
+// Every live window handle, in creation order.
+const std::vector<HWND>& AllHandles();
+// Sends the messages queued by PostMessage (called from the event loop).
+void DispatchPostedMessages();
+bool HasPostedMessages();
+
+// Keyboard state bookkeeping from the key events the widgets see.
+void NoteKeyDown(WORD VirtKey);
+void NoteKeyUp(WORD VirtKey);
+
+}  // namespace vcl::detail
