@@ -168,10 +168,15 @@ TEST(WinEnvLayout, RefusesWhatItCannotLayOutCleanly) {
   cases.back().options.user = "admin";
   cases.push_back({"no SSAPI.DLL in the binary folder", options});
   cases.back().options.binDir = emptyBin.Path();
+  const char* prefixBefore = std::getenv("QRV_PREFIX");
+  const std::string savedPrefix = prefixBefore ? prefixBefore : "<unset>";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TTempFolder prefix;
     EXPECT_THROW(LayOutEnvironment(prefix.Path() / "env", c.options), EWinEnvError);
+    // A failed layout still gives the process its own environment back.
+    const char* prefixAfter = std::getenv("QRV_PREFIX");
+    EXPECT_EQ(prefixAfter ? prefixAfter : "<unset>", savedPrefix);
   }
 }
 
