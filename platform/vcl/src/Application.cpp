@@ -33,8 +33,18 @@ class TAppWindow : public TWinControl {
 TApplication* theApplication = nullptr;
 int hintGeneration = 0;
 
+QtMessageHandler previousHandler = nullptr;
+
+// Platforms without a window manager (offscreen) report every stacking or sizing hint they ignore.
+void FilterPlatformNoise(QtMsgType Type, const QMessageLogContext& Context,
+                         const QString& Message) {
+  if (Type == QtWarningMsg && Message.startsWith("This plugin does not support")) return;
+  if (previousHandler) previousHandler(Type, Context, Message);
+}
+
 void EnsureQtApplication() {
   if (QCoreApplication::instance()) return;
+  previousHandler = qInstallMessageHandler(FilterPlatformNoise);
   static int argc = 1;
   static char name[] = "quorvane";
   static char* argv[] = {name, nullptr};

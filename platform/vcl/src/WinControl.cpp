@@ -318,13 +318,11 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
 }
 
 bool TWinControl::CanFocus() const {
-  const TControl* c = this;
-  while (c) {
+  // Visible and enabled up to the form; the form itself may still be hidden (as on the original).
+  TCustomForm* form = GetParentForm(this);
+  for (const TControl* c = this; c && c != form; c = c->Parent())
     if (!c->Visible() || !c->Enabled()) return false;
-    if (!c->Parent()) break;
-    c = c->Parent();
-  }
-  return true;
+  return !form || form->Enabled();
 }
 
 bool TWinControl::Focused() const {

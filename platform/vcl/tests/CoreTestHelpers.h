@@ -7,9 +7,20 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <ostream>
+
 #include "WidgetPeer.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+
+namespace vcl {
+
+inline void PrintTo(const TRect& R, std::ostream* Os) {
+  *Os << "(" << R.Left << ", " << R.Top << ", " << R.Right << ", " << R.Bottom << ")";
+}
+inline void PrintTo(const TPoint& P, std::ostream* Os) { *Os << "(" << P.X << ", " << P.Y << ")"; }
+
+}  // namespace vcl
 
 namespace vcl::test {
 
