@@ -3,14 +3,18 @@
 //
 //   TEST(Checkout, ...) {
 //     winenv::TestEnvironment env;                 // laid out in a new temporary folder
-//     auto process = win::TProcess::Start(env.SSExe() + " Dir", env.LoginStartup());
+//     auto ss = win::TProcess::Start(win::BuildCommandLine({env.SSExe(), "Dir"}),
+//                                    env.LoginStartup());
 //     ...
 //   }                                              // removed again
 //
 // Making one lays it out (winenv::LayOutEnvironment) with the programs of the build (QRV_BIN_DIR,
 // else the test program's own folder) and points this process at it; destroying it points the
 // process back where it was and removes the folder. Several may live side by side; the one made or
-// activated last is the one the process uses.
+// activated last is the one the process uses. The prefix is process-wide state (QRV_PREFIX and the
+// current folder): use the helper from one thread, as GoogleTest runs a test.
+//
+// In a fixture: a member `winenv::TestEnvironment env_{options};` gives every test its own.
 
 #include <filesystem>
 #include <map>
