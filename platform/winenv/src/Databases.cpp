@@ -1,21 +1,10 @@
 #include "Databases.h"
 
+#include "MachineKeys.h"
 #include "win/Drives.h"
-#include "win/Registry.h"
 #include "winenv/Locations.h"
 
 namespace winenv {
-
-namespace {
-
-void WriteMachineString(const std::string& key, const std::string& name, const std::string& value) {
-  win::TRegistry registry;
-  registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
-  if (!registry.OpenKey(key, true)) throw win::ERegistryException("Failed to create key " + key);
-  registry.WriteString(name, value);
-}
-
-}  // namespace
 
 void CreateDatabase(const std::string& folder, const std::string& adminPassword,
                     const TLayoutOptions& options) {

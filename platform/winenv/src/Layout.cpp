@@ -2,6 +2,7 @@
 
 #include "Databases.h"
 #include "DemoDatabase.h"
+#include "MachineKeys.h"
 #include "Passwords.h"
 #include "hostide/HostVariant.h"
 #include "rtl/Strings.h"
@@ -9,7 +10,6 @@
 #include "ssapi/OleErrors.h"
 #include "win/Drives.h"
 #include "win/Files.h"
-#include "win/Registry.h"
 #include "win/System.h"
 #include "winenv/EnvironmentFiles.h"
 #include "winenv/Locations.h"
@@ -31,13 +31,6 @@ const TAccount* TLayoutReport::FindAccount(const std::string& database,
 }
 
 namespace {
-
-void WriteMachineString(const std::string& key, const std::string& name, const std::string& value) {
-  win::TRegistry registry;
-  registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
-  if (!registry.OpenKey(key, true)) throw win::ERegistryException("Failed to create key " + key);
-  if (!name.empty() || !value.empty()) registry.WriteString(name, value);
-}
 
 void ForceFolder(const std::string& folder) {
   if (!win::ForceDirectories(folder)) win::RaiseLastOSError();
@@ -72,7 +65,7 @@ class TEnvironmentLayout {
     WriteMachineString(kWindowsVersionKey, "ProgramFilesDir", kProgramFilesFolder);
     WriteMachineString(kWindowsVersionKey, "CommonFilesDir", kCommonFilesFolder);
     // WinHelp's list of help files (name = folder); programs that bring help add to it.
-    WriteMachineString(kHelpKey, "", "");
+    CreateMachineKey(kHelpKey);
     for (const char* program : {"Notepad.exe", "WinHlp32.exe"})
       PlaceOptional(program, kWindowsFolder);
   }
