@@ -1,0 +1,14 @@
+// Start code of VssB4.dll: registers this host IDE's classes when the library is loaded and
+// destroys the singletons when it is unloaded (before the library's own static objects go).
+
+#include "addin/core/LibraryStart.h"
+
+namespace {
+
+struct TLibraryStart {
+  TLibraryStart() { qrv::StartLibrary(qrv::RegisterB4Classes); }
+} libraryStart;
+
+__attribute__((destructor)) void StopLibrary() { qrv::StopLibrary(); }
+
+}  // namespace
