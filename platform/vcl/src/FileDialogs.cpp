@@ -55,6 +55,16 @@ std::vector<TFilterEntry> ParseFilter(const std::string& Filter) {
   return out;
 }
 
+// A full path with the existing part spelled as on disk (the file system ignores case).
+std::string TruePath(const std::string& Path) {
+  std::string expanded = win::ExpandWindowsPath(Path);
+  try {
+    return win::ToWindowsPath(win::ToHostPath(expanded));
+  } catch (const rtl::Exception&) {
+    return expanded;
+  }
+}
+
 bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 // Names in a file name box: one plain name, or several in double quotes.
@@ -198,7 +208,7 @@ void TFileDialogForm::Setup(TOpenDialog* Dialog) {
 }
 
 void TFileDialogForm::Navigate(const std::string& Folder) {
-  folder_ = rtl::ExcludeTrailingBackslash(win::ExpandWindowsPath(Folder));
+  folder_ = rtl::ExcludeTrailingBackslash(TruePath(Folder));
   if (folder_.size() == 2 && folder_[1] == ':') folder_ += '\\';
   folderEdit_->SetText(folder_);
   Fill();
@@ -278,7 +288,7 @@ void TFileDialogForm::Accept() {
   for (const std::string& name : names) {
     std::string path =
         rtl::IsAbsolutePath(name) ? name : rtl::IncludeTrailingBackslash(folder_) + name;
-    path = win::ExpandWindowsPath(path);
+    path = TruePath(path);
     if (names.size() == 1 && win::DirectoryExists(path)) {
       Navigate(path);
       nameEdit_->SetText("");
@@ -443,7 +453,7 @@ class TFolderDialogForm : public TForm {
 RTL_DEFINE_CLASS(TFolderDialogForm, TForm)
 
 void TFolderDialogForm::Navigate(const std::string& Folder) {
-  std::string f = rtl::ExcludeTrailingBackslash(win::ExpandWindowsPath(Folder));
+  std::string f = rtl::ExcludeTrailingBackslash(TruePath(Folder));
   if (f.size() == 2 && f[1] == ':') f += '\\';
   Edit->SetText(f);
   std::vector<std::string> items;
@@ -486,8 +496,7 @@ static bool RunFolderDialog(const std::string& Caption, const std::string& Promp
   auto* ok = AddButton(&form, "OK", "OK", IDOK, Bounds(152, 212, 75, 25));
   ok->SetDefault(true);
   ok->OnClick = [f, Options](TObject*) {
-    std::string dir =
-        rtl::ExcludeTrailingBackslash(win::ExpandWindowsPath(rtl::Trim(f->Edit->Text())));
+    std::string dir = rtl::ExcludeTrailingBackslash(TruePath(rtl::Trim(f->Edit->Text())));
     if (dir.empty()) return;
     if (!win::DirectoryExists(dir)) {
       if (!Options.Contains(sdAllowCreate)) {
