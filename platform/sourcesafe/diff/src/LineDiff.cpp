@@ -1,5 +1,6 @@
 #include "ssdiff/LineDiff.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -17,12 +18,12 @@ inline unsigned char Fold(char c, bool ignoreCase) {
   return ignoreCase && u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
 }
 
-// The elements of one side that also occur on the other, with their original indexes. A line
+// The elements of one side that also occur on the other, with their indexes in the side. A line
 // that the other side lacks is changed whatever the alignment, and leaving it out of the search
 // keeps the search small when many lines are new.
 struct TReducedSide {
   std::vector<std::uint32_t> ids;
-  std::vector<std::size_t> origin;
+  std::vector<std::uint32_t> origin;
 };
 
 TReducedSide KeepShared(const std::vector<std::uint32_t>& ids, const std::vector<char>& onOtherSide,
@@ -33,12 +34,28 @@ TReducedSide KeepShared(const std::vector<std::uint32_t>& ids, const std::vector
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (onOtherSide[ids[i]]) {
       side.ids.push_back(ids[i]);
-      side.origin.push_back(i);
+      side.origin.push_back(static_cast<std::uint32_t>(i));
     } else {
       changed[i] = 1;
     }
   }
   return side;
+}
+
+// Numbers the lines of both sides and keeps those the other side has too; sets the changed flags
+// of the others. The table is gone when this returns, before the search needs its memory.
+void ReduceSides(const std::string_view* left, std::size_t n, const std::string_view* right,
+                 std::size_t m, const TDiffOptions& options, TReducedSide& a, TReducedSide& b,
+                 std::vector<char>& changedLeft, std::vector<char>& changedRight) {
+  detail::TLineTable table(options, std::max(n, m));
+  std::vector<std::uint32_t> leftIds(n), rightIds(m);
+  table.AddAll(left, n, leftIds.data());
+  table.AddAll(right, m, rightIds.data());
+  std::vector<char> inLeft(table.Size(), 0), inRight(table.Size(), 0);
+  for (std::uint32_t id : leftIds) inLeft[id] = 1;
+  for (std::uint32_t id : rightIds) inRight[id] = 1;
+  a = KeepShared(leftIds, inRight, changedLeft);
+  b = KeepShared(rightIds, inLeft, changedRight);
 }
 
 }  // namespace
@@ -82,16 +99,9 @@ std::vector<TDiffHunk> DiffLines(const std::vector<std::string_view>& left,
     changedLeft.assign(n, 1);
     changedRight.assign(m, 1);
   } else {
-    detail::TLineTable table(options, n + m);
-    std::vector<std::uint32_t> leftIds(n), rightIds(m);
-    for (std::size_t i = 0; i < n; ++i) leftIds[i] = table.Add(left[head + i]);
-    for (std::size_t j = 0; j < m; ++j) rightIds[j] = table.Add(right[head + j]);
-    std::vector<char> inLeft(table.Size(), 0), inRight(table.Size(), 0);
-    for (std::uint32_t id : leftIds) inLeft[id] = 1;
-    for (std::uint32_t id : rightIds) inRight[id] = 1;
-
-    const TReducedSide a = KeepShared(leftIds, inRight, changedLeft);
-    const TReducedSide b = KeepShared(rightIds, inLeft, changedRight);
+    TReducedSide a, b;
+    ReduceSides(left.data() + head, n, right.data() + head, m, options, a, b, changedLeft,
+                changedRight);
     std::vector<char> changedA(a.ids.size(), 0), changedB(b.ids.size(), 0);
     detail::TMyersDiff myers(a.ids.data(), static_cast<int>(a.ids.size()), b.ids.data(),
                              static_cast<int>(b.ids.size()), options.Minimal);

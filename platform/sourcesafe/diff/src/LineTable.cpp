@@ -1,6 +1,7 @@
 #include "LineTable.h"
 
 #include <cstring>
+#include <new>
 
 namespace ssdiff::detail {
 
@@ -42,8 +43,7 @@ TLineTable::TLineTable(const TDiffOptions& options, std::size_t expectedLines)
     : normalised_(options.IgnoreBlanks || options.IgnoreCase), options_(options) {
   std::size_t capacity = 64;
   while (capacity < expectedLines * 2) capacity *= 2;
-  slots_.resize(capacity);
-  mask_ = capacity - 1;
+  Allocate(capacity);
   representatives_.reserve(expectedLines / 2 + 16);
 }
 
@@ -62,8 +62,25 @@ bool TLineTable::Equal(std::string_view a, std::string_view b) const {
   return LinesEqual(a, b, options_);
 }
 
-std::uint32_t TLineTable::Add(std::string_view line) {
-  const std::uint64_t h = Hash(line);
+void TLineTable::AddAll(const std::string_view* lines, std::size_t count, std::uint32_t* ids) {
+  constexpr std::size_t kAhead = 8;
+  std::uint64_t hashes[kAhead];
+  for (std::size_t i = 0; i < count && i < kAhead; ++i) {
+    hashes[i] = Hash(lines[i]);
+    __builtin_prefetch(&slots_[hashes[i] & mask_]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t h = hashes[i % kAhead];
+    if (i + kAhead < count) {
+      const std::uint64_t next = Hash(lines[i + kAhead]);
+      __builtin_prefetch(&slots_[next & mask_]);
+      hashes[i % kAhead] = next;
+    }
+    ids[i] = AddHashed(lines[i], h);
+  }
+}
+
+std::uint32_t TLineTable::AddHashed(std::string_view line, std::uint64_t h) {
   const auto tag = static_cast<std::uint32_t>(h >> 32);
   for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
     TSlot& slot = slots_[i];
@@ -72,7 +89,7 @@ std::uint32_t TLineTable::Add(std::string_view line) {
       slot.hash = tag;
       slot.idPlusOne = id + 1;
       representatives_.push_back(line);
-      if (representatives_.size() * 2 > slots_.size()) Grow();
+      if (representatives_.size() * 2 > capacity_) Grow();
       return id;
     }
     if (slot.hash == tag && Equal(representatives_[slot.idPlusOne - 1], line)) {
@@ -81,11 +98,19 @@ std::uint32_t TLineTable::Add(std::string_view line) {
   }
 }
 
+void TLineTable::Allocate(std::size_t capacity) {
+  slots_.reset(static_cast<TSlot*>(std::calloc(capacity, sizeof(TSlot))));
+  if (!slots_) throw std::bad_alloc();
+  capacity_ = capacity;
+  mask_ = capacity - 1;
+}
+
 void TLineTable::Grow() {
-  std::vector<TSlot> old(slots_.size() * 2);
-  old.swap(slots_);
-  mask_ = slots_.size() - 1;
-  for (const TSlot& slot : old) {
+  std::unique_ptr<TSlot[], TFree> old = std::move(slots_);
+  const std::size_t oldCapacity = capacity_;
+  Allocate(capacity_ * 2);
+  for (std::size_t k = 0; k < oldCapacity; ++k) {
+    const TSlot& slot = old[k];
     if (slot.idPlusOne == 0) continue;
     const std::uint64_t h = Hash(representatives_[slot.idPlusOne - 1]);
     std::size_t i = h & mask_;

@@ -3,6 +3,8 @@
 // comparison then works on integers only.
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +17,10 @@ class TLineTable {
   TLineTable(const TDiffOptions& options, std::size_t expectedLines);
 
   // The id of the line, a new one (the next free number from 0) for a line not seen before.
-  std::uint32_t Add(std::string_view line);
+  std::uint32_t Add(std::string_view line) { return AddHashed(line, Hash(line)); }
+  // Add for many lines; ids[i] for lines[i]. Hashes run a few lines ahead so that the table's
+  // slots are already on their way into the cache when they are probed.
+  void AddAll(const std::string_view* lines, std::size_t count, std::uint32_t* ids);
   // How many distinct lines the table holds.
   std::size_t Size() const { return representatives_.size(); }
 
@@ -26,12 +31,19 @@ class TLineTable {
   };
 
   std::uint64_t Hash(std::string_view line) const;
+  std::uint32_t AddHashed(std::string_view line, std::uint64_t hash);
   bool Equal(std::string_view a, std::string_view b) const;
+  void Allocate(std::size_t capacity);
   void Grow();
 
   bool normalised_;
   TDiffOptions options_;
-  std::vector<TSlot> slots_;
+  // From calloc: a large table comes as fresh zero pages, without a pass that clears it.
+  struct TFree {
+    void operator()(TSlot* slots) const { std::free(slots); }
+  };
+  std::unique_ptr<TSlot[], TFree> slots_;
+  std::size_t capacity_ = 0;
   std::size_t mask_ = 0;
   std::vector<std::string_view> representatives_;
 };

@@ -30,10 +30,10 @@ TMyersDiff::TMyersDiff(const std::uint32_t* a, int n, const std::uint32_t* b, in
 void TMyersDiff::MarkChanges(char* changedA, char* changedB) {
   // Diagonals run from -m - 1 to n + 1, sentinels included.
   const std::size_t diagonals = static_cast<std::size_t>(n_) + m_ + 3;
-  forwardStore_.assign(diagonals, 0);
-  backwardStore_.assign(diagonals, 0);
-  fd_ = forwardStore_.data() + m_ + 1;
-  bd_ = backwardStore_.data() + m_ + 1;
+  forwardStore_.reset(new int[diagonals]);
+  backwardStore_.reset(new int[diagonals]);
+  fd_ = forwardStore_.get() + m_ + 1;
+  bd_ = backwardStore_.get() + m_ + 1;
 
   std::vector<TRange> pending{{0, n_, 0, m_, minimal_}};
   while (!pending.empty()) {

@@ -3,6 +3,7 @@
 // edit path by searching from both ends at once, then solve both halves the same way.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ssdiff::detail {
@@ -35,8 +36,10 @@ class TMyersDiff {
   int n_, m_;
   bool minimal_;
   int costLimit_;
-  // Furthest reaching x of the forward and the backward search, indexed by diagonal x - y.
-  std::vector<int> forwardStore_, backwardStore_;
+  // Furthest reaching x of the forward and the backward search, indexed by diagonal x - y. Left
+  // uninitialised: a search writes every diagonal before it reads it, and the pages of diagonals
+  // far from the middle are never touched when the files are similar.
+  std::unique_ptr<int[]> forwardStore_, backwardStore_;
   int* fd_ = nullptr;
   int* bd_ = nullptr;
 };

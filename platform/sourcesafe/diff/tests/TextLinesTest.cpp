@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,29 @@ TEST(SplitLines, BreaksAtCrLfLfAndLoneCrLikeTheWindow) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Split(c.text), c.lines) << "text: " << c.text;
+  }
+}
+
+// The line breaks of the string lists that load files: CR, LF, or CR LF.
+Lines ReferenceSplit(const std::string& text) {
+  Lines lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end;
+    if (pos < text.size() && text[pos] == '\r') ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+TEST(SplitLines, AgreesWithTheStringListsOnRandomBreaks) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text(rng() % 12, 'x');
+    for (char& c : text) c = "ab\r\n"[rng() % 4];
+    ASSERT_EQ(Split(text), ReferenceSplit(text)) << round;
   }
 }
 

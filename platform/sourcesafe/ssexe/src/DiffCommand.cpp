@@ -2,12 +2,10 @@
 // SourceSafe's -Ds format.
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "Command.h"
+#include "MappedFile.h"
 #include "ssdiff/DiffWriter.h"
 #include "ssdiff/LineDiff.h"
 #include "ssdiff/TextLines.h"
@@ -17,46 +15,28 @@ namespace ssexe {
 
 namespace {
 
-struct TFileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::string ReadLocalFile(const std::string& windowsPath) {
-  const std::filesystem::path host = HostPath(windowsPath);
-  std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(host.c_str(), "rb"));
-  auto failure = [&] {
-    return ECommandError("Cannot read " + windowsPath + ": " + std::strerror(errno));
-  };
-  if (!file) throw failure();
-  std::string text;
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-    const long size = std::ftell(file.get());
-    if (size > 0) text.reserve(static_cast<std::size_t>(size));
-    std::rewind(file.get());
-  }
-  char buffer[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
-  if (std::ferror(file.get())) throw failure();
-  return text;
-}
-
 bool IsItemName(const std::string& name) { return !name.empty() && name[0] == '$'; }
 
+// One side of the comparison: a SourceSafe version, or a local file mapped into memory.
 struct TDiffSide {
   std::string name;  // as the header shows it
-  std::string text;
+  std::string content;
+  std::unique_ptr<TMappedFile> file;
+
+  std::string_view Text() const { return file ? file->Text() : std::string_view(content); }
 };
 
 TDiffSide ItemSide(TCommandContext& context, const std::string& name) {
   const sourcesafe::TItemInfo item = context.Session().LookupFile(name);
   const int version = context.VersionNumber();
-  TDiffSide side{item.spec, context.Database().Content(item.id, version)};
+  TDiffSide side{item.spec, context.Database().Content(item.id, version), nullptr};
   if (version > 0) side.name += ";" + std::to_string(version);
   return side;
 }
 
-TDiffSide LocalSide(const std::string& path) { return {path, ReadLocalFile(path)}; }
+TDiffSide LocalSide(const std::string& path) {
+  return {path, {}, std::make_unique<TMappedFile>(HostPath(path), path)};
+}
 
 ssdiff::TDiffOptions IgnoreOptions(const TOptions& options) {
   ssdiff::TDiffOptions diff;
@@ -107,8 +87,8 @@ void RunDiff(TCommandContext& context) {
     left = IsItemName(args[0]) ? ItemSide(context, args[0]) : LocalSide(args[0]);
     right = IsItemName(args[1]) ? ItemSide(context, args[1]) : LocalSide(args[1]);
   }
-  const auto leftLines = ssdiff::SplitLines(left.text);
-  const auto rightLines = ssdiff::SplitLines(right.text);
+  const auto leftLines = ssdiff::SplitLines(left.Text());
+  const auto rightLines = ssdiff::SplitLines(right.Text());
   const auto hunks = ssdiff::DiffLines(leftLines, rightLines, options);
   ssdiff::WriteSourceSafeDiff(context.Out().Text(), left.name, right.name, hunks, leftLines,
                               rightLines, keywords);
