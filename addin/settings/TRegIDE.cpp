@@ -37,7 +37,7 @@ std::string Field(const std::string& text, int n) {
 
 TRegIDE::THighlight TRegIDE::ParseHighlight(const std::string& highlight) {
   THighlight result;
-  const std::string style = rtl::UpperCase(Field(highlight, 3));
+  const std::string style = Field(highlight, 3);
   if (style.find('B') != std::string::npos) result.Style.Include(vcl::fsBold);
   if (style.find('I') != std::string::npos) result.Style.Include(vcl::fsItalic);
   if (style.find('U') != std::string::npos) result.Style.Include(vcl::fsUnderline);
