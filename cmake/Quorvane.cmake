@@ -40,7 +40,17 @@ function(qrv_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${QRV_TEST_ENVIRONMENT}" LABELS "${T_LABELS}")
+    TEST_LIST ${name}_TESTS)
+  # The environment is a list, which the discovery's PROPERTIES cannot carry (it keeps only the
+  # first entry): a script run after the discovered tests are known sets it on each of them.
+  set(props_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${props_file}"
+       "foreach(test_name IN LISTS ${name}_TESTS)\n"
+       "  set_tests_properties(\"\${test_name}\" PROPERTIES\n"
+       "    ENVIRONMENT [==[${QRV_TEST_ENVIRONMENT}]==]\n"
+       "    LABELS [==[${T_LABELS}]==])\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props_file}")
 endfunction()
 
 # qrv_benchmark(<name> SOURCES ... [LIBS ...]) — Google Benchmark executables, never run by ctest.
