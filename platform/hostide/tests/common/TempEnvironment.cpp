@@ -27,6 +27,30 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   return lines;
 }
 
+void TTempEnvironment::WriteSampleProject() {
+  WriteFile("C:\\Work\\App\\App.dpr",
+            "program App;\r\n\r\nuses\r\n  Forms,\r\n"
+            "  Main in 'Main.pas' {MainForm},\r\n"
+            "  Child in 'Child.pas' {ChildForm},\r\n"
+            "  Tools in '..\\Lib\\Tools.pas';\r\n\r\n{$R *.RES}\r\n\r\nbegin\r\nend.\r\n");
+  WriteFile("C:\\Work\\App\\Main.pas",
+            "unit Main;\r\n\r\ninterface\r\n\r\ntype\r\n  TMainForm = class(TForm)\r\n"
+            "  end;\r\n\r\nimplementation\r\n\r\nend.\r\n");
+  WriteFile("C:\\Work\\App\\Main.dfm",
+            "object MainForm: TMainForm\r\n  Left = 200\r\n  Top = 100\r\n  Width = 320\r\n"
+            "  Height = 200\r\n  Caption = 'Main'\r\n  object Button1: TButton\r\n"
+            "    Left = 8\r\n    Top = 8\r\n    Caption = 'Go'\r\n  end\r\nend\r\n");
+  WriteFile("C:\\Work\\App\\Child.pas",
+            "unit Child;\r\n\r\ninterface\r\n\r\nuses Main;\r\n\r\ntype\r\n"
+            "  TChildForm = class(TMainForm)\r\n  end;\r\n\r\nimplementation\r\n\r\nend.\r\n");
+  WriteFile("C:\\Work\\App\\Child.dfm",
+            "inherited ChildForm: TChildForm\r\n  Caption = 'Child'\r\nend\r\n");
+  WriteFile("C:\\Work\\Lib\\Tools.pas",
+            "unit Tools;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+  WriteFile("C:\\Work\\App\\Extra.pas",
+            "unit Extra;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+}
+
 void TTempEnvironment::InstallTestAddIn(const std::string& hostId) {
   const THostVariant* variant = FindHostVariant(hostId);
   ASSERT_NE(variant, nullptr);

@@ -25,6 +25,10 @@ class TTempEnvironment {
   void WriteFile(const std::string& windowsPath, const std::string& text);
   std::string ReadFile(const std::string& windowsPath);
   void SetReadOnly(const std::string& windowsPath, bool readOnly);
+  // A small Delphi project in C:\Work\App: App.dpr naming Main.pas with its form MainForm
+  // (Left 200, Top 100, a button), Child.pas whose form inherits from it, and ..\Lib\Tools.pas
+  // without form; Extra.pas beside them is no unit of the project.
+  void WriteSampleProject();
   // Registers the version-control loader of a host (QRVD3.dll and so on from the build) and the
   // test add-in as the add-in it loads.
   void InstallTestAddIn(const std::string& hostId);

@@ -75,7 +75,7 @@ TEST_F(ToolServices, ModulesEditorsAndForms) {
   ASSERT_TRUE(component->GetPropValueByName("Top", top));
   ASSERT_TRUE(component->GetPropValueByName("Left", left));
   ASSERT_TRUE(component->GetPropValueByName("Caption", caption));
-  EXPECT_FALSE(component->GetPropValueByName("Width", missing));
+  EXPECT_FALSE(component->GetPropValueByName("Color", missing));
   EXPECT_EQ(std::get<int32_t>(top), 100);
   EXPECT_EQ(std::get<int32_t>(left), 200);
   EXPECT_EQ(std::get<std::string>(caption), "Main");

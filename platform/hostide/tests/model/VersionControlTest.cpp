@@ -49,11 +49,12 @@ TEST_F(VersionControl, TheLoaderHandsTheIdeOverToTheAddIn) {
       ASSERT_TRUE(ide.OpenProject("C:\\App\\App.dpr"));
       ASSERT_TRUE(ide.CloseProject());
     }
-    EXPECT_EQ(ReadLines(log),
-              (Lines{"QRVENTRY " + variant.BaseRegistryKey(), "GetMenuName", "GetVerbCount",
-                     "FileNotification 3 C:\\App\\App.dpr", "FileNotification 4 C:\\App\\App.dpr",
-                     "ProjectChange C:\\App\\App.dpr", "FileNotification 5 C:\\App\\App.dpr",
-                     "ProjectChange ", "Released"}));
+    EXPECT_EQ(
+        ReadLines(log),
+        (Lines{"QRVENTRY " + variant.BaseRegistryKey(), "Splash none", "Shift up", "Parent none",
+               "GetMenuName", "GetVerbCount", "FileNotification 3 C:\\App\\App.dpr",
+               "FileNotification 4 C:\\App\\App.dpr", "ProjectChange C:\\App\\App.dpr",
+               "FileNotification 5 C:\\App\\App.dpr", "ProjectChange ", "Released"}));
   }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// The form designer of a unit with a form: a window placed where the form file says, showing the
+// form's components as outlined boxes. Moving the window moves the designed form; activating it
+// selects the form. Both reach the add-ins as module notifications through the IDE.
+
+#include <memory>
+
+#include "hostide/Ide.h"
+#include "vcl/Forms.h"
+
+namespace hostide {
+
+class TDesignSurface;
+
+class TDesignerWindow : public vcl::TForm {
+  RTL_DECLARE_CLASS(TDesignerWindow)
+ public:
+  TDesignerWindow(vcl::TComponent* AOwner = nullptr, TIde* ide = nullptr,
+                  std::shared_ptr<TModule> module = nullptr);
+
+  TModule* Module() const { return module_.lock().get(); }
+  // Takes position, size and caption from the designed form.
+  void SyncFromForm();
+
+ protected:
+  void BoundsChanged() override;
+  void Activate() override;
+  void DoClose(vcl::TCloseAction& Action) override;
+
+ private:
+  TIde* ide_;
+  std::weak_ptr<TModule> module_;
+  TDesignSurface* surface_;
+  bool syncing_ = false;
+};
+
+}  // namespace hostide
