@@ -1,0 +1,127 @@
+// The library's start (registration lists and their failure), the entry point's failure path and
+// the splash window below the IDE's splash.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+#include "addin/core/ErrorReport.h"
+#include "addin/core/Globals.h"
+#include "addin/core/LibraryStart.h"
+#include "addin/core/QRVEntry.h"
+#include "addin/core/TFrmSplash.h"
+#include "addin/core/TQRVFactory.h"
+#include "addin/core/TQRVFormFactory.h"
+#include "addin/settings/TQRVRegFactory.h"
+#include "vcl/Forms.h"
+
+namespace qrv {
+namespace {
+
+// Catches what reaches the application's exception event.
+class ReportedErrors {
+ public:
+  ReportedErrors() : saved_(vcl::Application()->OnException) {
+    vcl::Application()->OnException = [this](rtl::TObject* sender, rtl::Exception& e) {
+      messages.push_back((sender ? sender->ClassName() : std::string("nil")) + ": " + e.Message());
+    };
+  }
+  ~ReportedErrors() { vcl::Application()->OnException = saved_; }
+  std::vector<std::string> messages;
+
+ private:
+  vcl::TExceptionEvent saved_;
+};
+
+class EntryTest : public testing::CoreTest {};
+
+TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
+  StartLibrary(RegisterB4Classes);
+  EXPECT_EQ(SingletonRegistry().RegistrationNames(),
+            (std::vector<std::string>{
+                "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
+                "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
+                "TQRVCommandsFactory=TQRVCommandsFactory",
+                "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory",
+                "TQRVGlobals=TQRVB4Globals", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
+  EXPECT_EQ(QRVGlobals()->ClassName(), "TQRVB4Globals");
+  EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");
+  // Registering makes nothing: only what was asked for exists.
+  EXPECT_EQ(SingletonRegistry().InstanceNames(),
+            (std::vector<std::string>{"TQRVB4Globals", "TQRVB4RegFactory"}));
+}
+
+TEST_F(EntryTest, EachHostStartPicksItsProfile) {
+  const std::pair<void (*)(), const char*> hosts[] = {{RegisterD3Classes, "Delphi\\3.0"},
+                                                      {RegisterD4Classes, "Delphi\\4.0"},
+                                                      {RegisterB4Classes, "C++Builder\\4.0"}};
+  for (const auto& [registerClasses, ideKey] : hosts) {
+    DestroySingletonRegistry();
+    StartLibrary(registerClasses);
+    EXPECT_EQ(QRVGlobals()->IDEKey, ideKey);
+  }
+  StopLibrary();
+  EXPECT_TRUE(SingletonRegistry().RegistrationNames().empty());
+}
+
+TEST_F(EntryTest, FailureDuringTheStartIsReportedAndTheStartCompletes) {
+  ReportedErrors errors;
+  StartLibrary([] {
+    RegisterB4Classes();
+    RegisterSingleton(&TQRVFactory::StaticClass(), &TQRVB4Factory::StaticClass());
+  });
+  ASSERT_EQ(errors.messages.size(), 1u);
+  EXPECT_EQ(errors.messages[0],
+            "nil: TQRVFactory Tried to register asTQRVB4Factory, But TQRVFactory does not inherit "
+            "from TQRVB4Factory!");
+  EXPECT_EQ(QRVFactory()->ClassName(), "TQRVB4Factory");  // what came before stays
+}
+
+TEST_F(EntryTest, EntryWithoutToolServicesReportsAndGivesNoClient) {
+  ReportedErrors errors;
+  EXPECT_EQ(QRVENTRY(nullptr), nullptr);
+  EXPECT_EQ(errors.messages,
+            std::vector<std::string>{"TQRVGlobals: The IDE gave no tool services"});
+}
+
+TEST_F(EntryTest, SplashSitsBelowTheIdeSplashAndGoesWithIt) {
+  // The IDE's splash: a form of the application without component name.
+  auto* ideSplash = new vcl::TForm(vcl::Application());
+  ideSplash->SetBounds(200, 150, 420, 180);
+  ideSplash->Show();
+  ShowSplash();
+  ASSERT_EQ(ideSplash->ComponentCount(), 1);
+  auto* splash = dynamic_cast<TFrmSplash*>(ideSplash->Components(0));
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->Visible());
+  EXPECT_EQ(splash->BorderStyle(), vcl::bsNone);
+  EXPECT_EQ(splash->Width(), 370);
+  EXPECT_EQ(splash->Top(), 150 + 180);
+  EXPECT_EQ(splash->Left(), 200 + (420 - 370) / 2);
+
+  // The frame takes its colours from the picture; the picture's top row from its pixel (1, 1).
+  vcl::TBitmap* picture = splash->imgSplash->Picture()->Bitmap();
+  EXPECT_EQ(splash->pnlSplash->FrameTopColor, picture->Pixel(430, 40));
+  EXPECT_EQ(splash->pnlSplash->FrameBottomColor, picture->Pixel(0, 0));
+  EXPECT_NE(picture->Pixel(430, 40), picture->Pixel(0, 0));
+  for (int x : {0, 100, picture->Width() - 1})
+    EXPECT_EQ(picture->Pixel(x, 0), picture->Pixel(1, 1));
+
+  delete ideSplash;  // takes the splash with it (ASan would see a double free or a leak)
+}
+
+TEST_F(EntryTest, WithoutAnIdeSplashNothingIsShown) {
+  auto* named = new vcl::TForm(vcl::Application());  // a form with a name is not a splash
+  named->SetName("MainForm");
+  int forms = vcl::Screen()->FormCount();
+  ShowSplash();
+  EXPECT_EQ(named->ComponentCount(), 0);
+  EXPECT_EQ(vcl::Screen()->FormCount(), forms);
+  delete named;
+}
+
+}  // namespace
+}  // namespace qrv
