@@ -11,6 +11,7 @@ namespace {
 std::vector<std::string> SplitSpec(const std::string& spec, bool& valid) {
   std::string path = spec;
   if (!path.empty() && path[0] == '$') path.erase(0, 1);
+  if (spec == "$") path = "/";  // "$" alone is the root, as "$/" is
   valid = !path.empty() && path[0] == '/';
   std::vector<std::string> parts;
   std::size_t start = 1;
