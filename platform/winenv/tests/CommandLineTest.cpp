@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include "TempFolder.h"
 #include "winenv/CommandLine.h"
 #include "winenv/EnvironmentFiles.h"
 #include "winenv/Locations.h"
@@ -76,10 +77,9 @@ int RunWinenv(std::vector<std::string> arguments) {
 }
 
 TEST(WinEnvCommandLine, ProgramLaysOutAnEnvironmentAndRefusesAUsedFolder) {
-  std::string pattern = (fs::temp_directory_path() / "qrv-winenv-cli-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
-  const fs::path prefix = root / "env";
+  TTempFolder root;
+  ASSERT_FALSE(root.Path().empty());
+  const fs::path prefix = root.Path() / "env";
 
   EXPECT_EQ(RunWinenv({"init", prefix.string(), "--no-host", "--no-database", "--bin",
                        TestEnvironment::BinDir().string()}),
@@ -93,9 +93,6 @@ TEST(WinEnvCommandLine, ProgramLaysOutAnEnvironmentAndRefusesAUsedFolder) {
   EXPECT_EQ(RunWinenv({"init", prefix.string(), "--no-host"}), 1);
   EXPECT_EQ(fs::last_write_time(prefix / kReadMeFile), before);
   EXPECT_EQ(RunWinenv({"init", prefix.string(), "--bogus"}), 2);
-
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "TempFolder.h"
 #include "rtl/IniFile.h"
 #include "win/Files.h"
 #include "win/Registry.h"
@@ -42,23 +43,6 @@ bool ServerRegistered() {
   registry.SetRootKey(win::HKEY_CLASSES_ROOT);
   return registry.KeyExists("SourceSafe\\CLSID");
 }
-
-// A temporary folder of the test's own, removed afterwards.
-class TTempFolder {
- public:
-  TTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qrv-winenv-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TTempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 TEST(WinEnvLayout, DefaultLayoutHoldsWindowsAndSourceSafeWithItsCurrentDatabase) {
   TestEnvironment env(WithoutHost());
