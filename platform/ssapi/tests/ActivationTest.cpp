@@ -6,8 +6,8 @@
 
 #include "ssapi/Activation.h"
 #include "win/Drives.h"
-#include "win/Errors.h"
 #include "win/Environment.h"
+#include "win/Errors.h"
 #include "win/Registry.h"
 
 namespace {
