@@ -19,10 +19,18 @@ void RunShare(TCommandContext& context) {
   context.Out().Line("Shared " + item.spec + " as " + link.spec);
 }
 
+// The one item Pin and Unpin take. The add-in's pin test passes the path without quotes, so a
+// name with blanks arrives as several words; they are joined again.
+std::string OneItemName(TCommandContext& context) {
+  context.ExpectArguments(1, SIZE_MAX);
+  std::string name;
+  for (const std::string& word : context.Arguments()) name += (name.empty() ? "" : " ") + word;
+  return name;
+}
+
 // "PIN <file> -G-" only asks: exit code 0 when the file is pinned, 100 when it is not.
 void RunPin(TCommandContext& context) {
-  context.ExpectArguments(1, 1);
-  const TItemInfo file = context.Session().LookupFile(context.Arguments()[0]);
+  const TItemInfo file = context.Session().LookupFile(OneItemName(context));
   if (context.Options().Has("G-")) {
     if (file.pinnedVersion == 0) throw ECommandError(file.spec + " is not pinned");
     context.Out().Line(file.spec + " is pinned at version " + std::to_string(file.pinnedVersion));
@@ -34,8 +42,7 @@ void RunPin(TCommandContext& context) {
 }
 
 void RunUnpin(TCommandContext& context) {
-  context.ExpectArguments(1, 1);
-  const TItemInfo file = context.Session().LookupFile(context.Arguments()[0]);
+  const TItemInfo file = context.Session().LookupFile(OneItemName(context));
   context.Database().Unpin(file.id);
   context.Out().Line("Unpinned " + file.spec);
 }

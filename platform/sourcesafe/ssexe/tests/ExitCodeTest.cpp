@@ -83,6 +83,20 @@ TEST_F(SsExitCodeTest, PinTestAnswersAndChangesNothing) {
   EXPECT_EQ(Fingerprint(), before);
 }
 
+// Check-out runs the test with the path unquoted: "PIN $/My App/Unit.pas -G-", split by the
+// Windows rules into two words.
+TEST_F(SsExitCodeTest, PinTestOfAPathWithBlanksAsTheAddInWritesIt) {
+  WriteFile("C:\\Work\\My Unit.pas", "unit MyUnit;\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"Create", "$/My App"}, {"CP", "$/My App"}, {"Add", "C:\\Work\\My Unit.pas"}}) {
+    ASSERT_EQ(SS(args).exitCode, 0) << args[0];
+  }
+  EXPECT_EQ(RunWindowsCommandLine("PIN $/My App/My Unit.pas -G-"), 100);
+  ASSERT_EQ(SS({"Pin", "$/My App/My Unit.pas", "-V1"}).exitCode, 0);
+  EXPECT_EQ(RunWindowsCommandLine("PIN $/My App/My Unit.pas -G-"), 0);
+  EXPECT_EQ(RunWindowsCommandLine("PIN $/My App/Other Unit.pas -G-"), 100);
+}
+
 TEST_F(SsExitCodeTest, FailedCommandsLeaveTheDatabaseAsItWas) {
   const std::string before = Fingerprint();
   const std::vector<std::vector<std::string>> failing{

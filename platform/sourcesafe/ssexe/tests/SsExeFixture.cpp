@@ -146,9 +146,13 @@ TRun SsExeTest::SS(const std::vector<std::string>& args,
   return run;
 }
 
-int RunWindowsCommandLine(const std::string& arguments) {
+int SsExeTest::RunWindowsCommandLine(const std::string& arguments) {
   const std::string program = win::ToWindowsPath(SsExePath());
-  auto process = win::TProcess::Start("\"" + program + "\" " + arguments);
+  win::TStartupInfo startup;
+  startup.currentDirectory = "C:\\Work";
+  startup.showWindow = win::SW_HIDE;
+  startup.environment = login_;
+  auto process = win::TProcess::Start("\"" + program + "\" " + arguments, startup);
   process->Wait(win::INFINITE);
   return static_cast<int>(process->ExitCode());
 }

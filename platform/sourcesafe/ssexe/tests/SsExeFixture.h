@@ -33,6 +33,11 @@ class SsExeTest : public ::testing::Test {
   TRun SS(const std::vector<std::string>& args,
           const std::map<std::string, std::optional<std::string>>& env = {});
 
+  // Runs SS.EXE as the add-in does: one Windows command line (the program quoted, then the
+  // arguments) through the platform's process functions, in C:\Work, with the fixture's login in
+  // the environment; returns the exit code.
+  int RunWindowsCommandLine(const std::string& arguments);
+
   // Makes C:\VSS a database with Admin (password "admin") and sets SSDIR, SSUSER and SSPWD for
   // the runs that follow.
   void CreateDatabase();
@@ -45,10 +50,6 @@ class SsExeTest : public ::testing::Test {
   fs::path root_;
   std::map<std::string, std::optional<std::string>> login_;
 };
-
-// Runs SS.EXE as the add-in does: a Windows command line through the platform's process
-// functions; returns the exit code.
-int RunWindowsCommandLine(const std::string& arguments);
 
 // The path of the SS.EXE under test (QRV_BIN_DIR).
 fs::path SsExePath();
