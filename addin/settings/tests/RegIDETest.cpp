@@ -233,15 +233,19 @@ TEST_F(RegIDETest, TheDelphi4LayoutIsReadAsTheHostIdeWritesIt) {
   ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
   const std::filesystem::path script = prefix_ / "start.macro";
   std::ofstream(script) << "start\n";
+  // A settings object made before the IDE ever ran sees what the IDE writes afterwards.
+  UseIde("Software\\Borland\\Delphi\\4.0");
+  RegisterSingleton(&TQRVD4RegFactory::StaticClass(), &TQRVRegFactory::StaticClass());
+  auto settings = QRVRegFactory()->CreateRegIDE();
+  vcl::TFont font;
+  settings->GetCommentFont(font);
+  EXPECT_EQ(font.Color(), vcl::clWindowText);
+
   auto ide = win::TProcess::Start("\"" + win::ToWindowsPath(program) + "\" -host D4 -macro \"" +
                                   win::ToWindowsPath(script) + "\"");
   ASSERT_EQ(ide->Wait(60000), 0u);
   ASSERT_EQ(ide->ExitCode(), 0u);
 
-  UseIde("Software\\Borland\\Delphi\\4.0");
-  RegisterSingleton(&TQRVD4RegFactory::StaticClass(), &TQRVRegFactory::StaticClass());
-  auto settings = QRVRegFactory()->CreateRegIDE();
-  vcl::TFont font;
   // Navy italic comments and bold reserved words on the default background, black identifiers
   // on white.
   EXPECT_EQ(settings->GetCommentFont(font), vcl::clWindow);
