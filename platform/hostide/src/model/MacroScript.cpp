@@ -60,6 +60,8 @@ const std::vector<TMacroCommand>& MacroCommands() {
        "<value>"},
       {"expect-file", 2, 3, false, "expect-file <file> exists|missing|contains [text]"},
       {"expect-project", 1, 1, false, "expect-project <file or \"\">"},
+      {"expect-vcs", 2, 2, false,
+       "expect-vcs id|menu-name|verb-count <value>: the version-control client's answers"},
       {"run", 1, 1, false, "run <command line>: starts a program and waits for it"},
       {"screenshot", 2, 2, false, "screenshot <window class, name or file> <png file>"},
       {"wait", 1, 1, false, "wait <ms>: lets the IDE run"},

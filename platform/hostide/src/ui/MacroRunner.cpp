@@ -372,6 +372,21 @@ void TMacroRunner::Step(const TMacroStep& step) {
       return Check(item->Caption() == value, step, "the caption is \"" + item->Caption() + "\"");
     Fail(step, "unknown menu state '" + what + "'");
   }
+  if (c == "expect-vcs") {
+    ota::TIVCSClient* client = ide.VcsClient();
+    Check(client != nullptr, step, "no version-control client is loaded");
+    const std::string& what = step.Arg(0);
+    std::string actual;
+    if (what == "id")
+      actual = client->GetIDString();
+    else if (what == "menu-name")
+      actual = client->GetMenuName();
+    else if (what == "verb-count")
+      actual = std::to_string(client->GetVerbCount());
+    else
+      Fail(step, "unknown client answer '" + what + "'");
+    return Check(actual == step.Arg(1), step, "the client's " + what + " is \"" + actual + "\"");
+  }
   if (c == "expect-window") {
     vcl::TCustomForm* form = FindWindow(step.Arg(0));
     const std::string& what = step.Arg(1);
@@ -608,6 +623,12 @@ void TMacroRunner::DialogStep(const TMacroStep& step, vcl::TCustomForm* form) {
       return Check(target->Text() == step.Arg(3), step, "the text is \"" + target->Text() + "\"");
     if (step.Arg(2) == "enabled")
       return Check(target->Enabled() == YesNo(step, step.Arg(3)), step, step.Arg(1) + " differs");
+    if (step.Arg(2) == "default") {
+      auto* button = dynamic_cast<vcl::TButton*>(target);
+      Check(button != nullptr, step, step.Arg(1) + " is no button");
+      return Check(button->Default() == YesNo(step, step.Arg(3)), step,
+                   step.Arg(1) + (button->Default() ? " is" : " is not") + " the default button");
+    }
     Fail(step, "unknown control state '" + step.Arg(2) + "'");
   }
   Fail(step, c + " cannot be used in a dialog block");
