@@ -67,6 +67,8 @@ int LabeledVersion(sourcesafe::TDatabase& database, const sourcesafe::TItemInfo&
 
 // "yyyy-mm-dd hh:nn".
 std::string FormatDate(sourcesafe::TDateTime date);
+// The text padded with blanks to the width, and at least one blank after it, for columns.
+std::string Padded(std::string text, std::size_t width);
 
 // The command groups, each defined beside its commands.
 std::vector<TCommand> DiffCommands();
@@ -78,6 +80,8 @@ std::vector<TCommand> AdminCommands();
 
 // Every command, sorted by name.
 const std::vector<TCommand>& Commands();
+// The first line of a command's help: "SS Get <item>... [-R] ...".
+std::string Synopsis(const TCommand& command);
 const TCommand* FindCommand(std::string_view name);
 
 // Runs SS.EXE with its arguments (without the program) and returns the exit code.

@@ -179,11 +179,6 @@ void RunUndoCheckout(TCommandContext& context) {
   }
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(std::max(width, text.size() + 1), ' ');
-  return text;
-}
-
 class TStatusLister {
  public:
   explicit TStatusLister(TCommandContext& context) : context_(context) {}

@@ -38,11 +38,6 @@ void RunCreate(TCommandContext& context) {
   context.Out().Line("Created " + created.spec);
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(std::max(width, text.size() + 1), ' ');
-  return text;
-}
-
 void ListProject(TCommandContext& context, const TItemInfo& project, bool recursive, bool deleted) {
   sourcesafe::TDatabase& database = context.Database();
   context.Out().Line(project.spec + ":");
