@@ -1,0 +1,103 @@
+#include "vcl/HotKey.h"
+
+#include <QLineEdit>
+
+#include "WidgetPeer.h"
+
+namespace vcl {
+
+RTL_DEFINE_CLASS(THotKey, TWinControl)
+
+namespace {
+
+bool IsModifierKey(WORD Key) {
+  switch (Key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+THotKey::THotKey(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 121, 19);
+  SetColor(clWindow);
+  SetTabStop(true);
+}
+
+void THotKey::SetHotKey(TShortCut Value) {
+  if (hotKey_ == Value) return;
+  hotKey_ = Value;
+  MirrorText();
+}
+
+void THotKey::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void THotKey::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN) {
+    // The key events fire first (OnKeyDown may change or drop the key), then the key is taken.
+    TWinControl::WndProc(Message);
+    WORD key = static_cast<WORD>(Message.WParam);
+    if (key == 0 || IsModifierKey(key)) return;
+    TShiftState shift = KeyboardStateToShiftState();
+    TShortCut value = (key == VK_BACK && shift.Empty()) ? scNone : ShortCut(key, shift);
+    if (value != hotKey_) {
+      SetHotKey(value);
+      Change();
+    }
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
+
+void THotKey::DefaultHandler(TMessage& Message) {
+  // The keys make the short-cut; none of them reaches the edit field as typing.
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      Message.Result = 0;
+      return;
+    default:
+      TWinControl::DefaultHandler(Message);
+  }
+}
+
+void THotKey::MirrorText() {
+  if (!Peer()) return;
+  auto* edit = dynamic_cast<QLineEdit*>(Peer()->Widget());
+  if (!edit) return;
+  TWidgetUpdate guard(Peer());
+  std::string text = hotKey_ == scNone ? "None" : ShortCutToText(hotKey_);
+  edit->setText(QString::fromStdString(text));
+}
+
+void THotKey::CreateWidget(TWidgetPeer& Peer) {
+  auto* edit = new QLineEdit(Peer.ParentWidget());
+  edit->setContextMenuPolicy(Qt::NoContextMenu);
+  Peer.Attach(edit);
+}
+
+void THotKey::InitializeWidget() {
+  TWinControl::InitializeWidget();
+  MirrorText();
+}
+
+}  // namespace vcl
