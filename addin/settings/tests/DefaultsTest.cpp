@@ -219,5 +219,14 @@ TEST_F(DefaultsTest, EachSettingsClassWorksOnTheKeyNamedAfterIt) {
   EXPECT_EQ(QRVRegFactory()->CreateRegTips()->Registry().GetKeyPath(), Key("Tips"));
 }
 
+TEST_F(DefaultsTest, ProjectSettingsAreOpenedForTheProjectsSettingsFile) {
+  auto project = QRVRegFactory()->CreateRegProject("C:\\Work\\App\\App.dpr");
+  EXPECT_EQ(project->GetSection(), "App.dpr");
+  EXPECT_EQ(project->GetFileName(), "C:\\Work\\App\\vss.qrv");
+  auto folder = QRVRegFactory()->CreateRegProject("C:\\Work\\Shared\\");
+  EXPECT_EQ(folder->GetSection(), "Default");
+  EXPECT_EQ(folder->GetFileName(), "C:\\Work\\Shared\\vss.qrv");
+}
+
 }  // namespace
 }  // namespace qrv

@@ -157,6 +157,14 @@ TEST_F(RegIDETest, MissingIdeSettingsGiveTheDefaults) {
   EXPECT_EQ(d4->GetEditorFontSize(), 10);
 }
 
+TEST_F(RegIDETest, TheTypeLibraryImporterIsBesideTheRunningProgram) {
+  const std::string path = QRVRegFactory()->CreateRegIDE()->GetTLibImpPath();
+  ASSERT_GT(path.size(), 12u);
+  EXPECT_EQ(path.substr(path.size() - 12), "\\TLibImp.exe");
+  EXPECT_EQ(win::ToHostPath(path.substr(0, path.size() - 12)),
+            std::filesystem::read_symlink("/proc/self/exe").parent_path());
+}
+
 TEST_F(RegIDETest, TheReadOnlyWordIsTheChosenIdeLanguages) {
   UseIde("Software\\Borland\\Delphi\\3.0");
   WriteString(HKEY_CURRENT_USER, Key("Intl\\IDE\\German"), "Read Only", "Nur Lesen");
