@@ -22,35 +22,33 @@ function(qrv_warnings target)
   endif()
 endfunction()
 
-# The environment every test process gets: offscreen Qt, sanitizer settings.
-set(QRV_TEST_ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen"
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
-    "LSAN_OPTIONS=suppressions=${QRV_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "QRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+# The shared main() of the test executables sets the environment every test process needs
+# (offscreen Qt, sanitizer options, QRV_BIN_DIR) and hands it on to the programs tests start.
+if(NOT QRV_ONLY_FUZZ)
+  add_library(qrv_test_main STATIC "${CMAKE_CURRENT_LIST_DIR}/QrvTestMain.cpp")
+  target_link_libraries(qrv_test_main PUBLIC GTest::gtest GTest::gmock)
+  target_compile_definitions(qrv_test_main PRIVATE
+    QRV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    QRV_LSAN_SUPPRESSIONS="${QRV_SOURCE_DIR}/scripts/lsan.supp")
+  qrv_warnings(qrv_test_main)
+endif()
 
-# qrv_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# qrv_test(<name> SOURCES ... [LIBS ...] [LABELS <label>])
 # One GoogleTest executable; each test case becomes its own CTest entry so they run in parallel.
+# ctest hands discovered tests a single label only.
 function(qrv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} qrv_test_main)
   qrv_warnings(${name})
+  set(label "")
+  if(T_LABELS)
+    list(GET T_LABELS 0 label)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    TEST_LIST ${name}_TESTS)
-  # The environment is a list, which the discovery's PROPERTIES cannot carry (it keeps only the
-  # first entry): a script run after the discovered tests are known sets it on each of them.
-  set(props_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
-  file(WRITE "${props_file}"
-       "foreach(test_name IN LISTS ${name}_TESTS)\n"
-       "  set_tests_properties(\"\${test_name}\" PROPERTIES\n"
-       "    ENVIRONMENT [==[${QRV_TEST_ENVIRONMENT}]==]\n"
-       "    LABELS [==[${T_LABELS}]==])\n"
-       "endforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props_file}")
+    PROPERTIES LABELS "${label}")
 endfunction()
 
 # qrv_benchmark(<name> SOURCES ... [LIBS ...]) — Google Benchmark executables, never run by ctest.
