@@ -9,6 +9,7 @@
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TQRVRegistry.h"
 #include "rtl/StringList.h"
+#include "rtl/Strings.h"
 #include "win/DataProtection.h"
 #include "win/EnvironmentVariables.h"
 
@@ -132,10 +133,29 @@ TEST_F(QRVRegistryTest, SecretsAreStoredSealedAndReadBackInClear) {
   EXPECT_EQ(registry->ReadSecret("C:\\VSS\\Common\\srcsafe.ini-Pass"), password);
   EXPECT_EQ(ValueType(HKEY_CURRENT_USER, Key("User"), "C:\\VSS\\Common\\srcsafe.ini-Pass"),
             win::rdBinary);
-  const std::string hive = HiveText(HKEY_CURRENT_USER);
-  EXPECT_NE(hive.find("srcsafe.ini-Pass"), std::string::npos);
-  EXPECT_EQ(hive.find(password), std::string::npos);
-  EXPECT_EQ(hive.find("Tr0ub"), std::string::npos);
+  // Neither the stored bytes nor the hive file (which writes bytes in hexadecimal) hold the
+  // password in clear.
+  win::TRegistry other;
+  ASSERT_TRUE(other.OpenKey("\\" + Key("User"), false));
+  const std::vector<std::uint8_t> stored =
+      other.ReadBinaryData("C:\\VSS\\Common\\srcsafe.ini-Pass");
+  const std::string storedText(stored.begin(), stored.end());
+  EXPECT_EQ(storedText.find("Tr0ub"), std::string::npos);
+  EXPECT_EQ(storedText.find("unusual"), std::string::npos);
+  std::string hexOfClear;
+  for (unsigned char c : std::string("Tr0ub")) {
+    static const char* digits = "0123456789abcdef";
+    hexOfClear += std::string(1, digits[c >> 4]) + digits[c & 15] + ",";
+  }
+  hexOfClear.pop_back();
+  const std::string hive = rtl::AnsiLowerCase(HiveText(HKEY_CURRENT_USER));
+  EXPECT_NE(hive.find("srcsafe.ini-pass"), std::string::npos);
+  EXPECT_EQ(hive.find("tr0ub"), std::string::npos);
+  EXPECT_EQ(hive.find(hexOfClear), std::string::npos) << hexOfClear;
+  // The stored form is the platform's per-user protection.
+  const auto opened = win::CryptUnprotectData(stored);
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_EQ(std::string(opened->begin(), opened->end()), password);
 }
 
 TEST_F(QRVRegistryTest, ASecretSealedForAnotherUserReadsBackEmpty) {
