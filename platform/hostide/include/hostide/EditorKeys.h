@@ -19,8 +19,9 @@ class TEditorKeys {
  public:
   explicit TEditorKeys(TEditBuffer& buffer) : buffer_(buffer) {}
 
-  // A key went down; true when the editor used it (the key's character, if any, then goes to
-  // Char as usual, where it is dropped when the key was the second of a two-key command).
+  // A key went down; true when the editor used it. Letters, digits and space type here; their
+  // character, which follows in Char, is then dropped (as for the second key of a two-key
+  // command). Other characters type in Char.
   bool KeyDown(vcl::WORD key, vcl::TShiftState shift);
   // A character was typed; true when the editor used it.
   bool Char(char32_t ch);

@@ -71,8 +71,23 @@ bool TEditorKeys::KeyDown(vcl::WORD key, vcl::TShiftState shift) {
       if (shift.Contains(ssShift)) return false;  // paste: no clipboard in this editor
       return true;
     default:
-      return false;
+      break;
   }
+  // Letters, digits and the space bar type on key down, as the IDE's key bindings do, so that a
+  // key-down message sent to the editor types too; the character message that follows a typed
+  // key is dropped.
+  if (ctrl || shift.Contains(vcl::ssAlt)) return false;
+  char typed = 0;
+  if (key >= 'A' && key <= 'Z')
+    typed = static_cast<char>(shift.Contains(ssShift) ? key : key - 'A' + 'a');
+  else if (key >= '0' && key <= '9' && !shift.Contains(ssShift))
+    typed = static_cast<char>(key);
+  else if (key == vcl::VK_SPACE)
+    typed = ' ';
+  if (!typed) return false;
+  buffer_.InsertText(std::string(1, typed));
+  dropChar_ = true;
+  return true;
 }
 
 bool TEditorKeys::Char(char32_t ch) {

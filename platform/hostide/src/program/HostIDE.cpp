@@ -1,5 +1,6 @@
 // The host IDE program:
 //   HostIDE.exe [-host D3|D4|B4] [-macro <script> [-screenshots <folder>]] [<project or file>...]
+//   HostIDE.exe -help    lists the commands of macro scripts
 // Without a macro it runs as an IDE for a user; with one it plays the script and ends with exit
 // code 0 when every step passed, 1 with the failed step's line and reason otherwise (2: bad
 // command line). Offscreen when QT_QPA_PLATFORM=offscreen.
@@ -52,6 +53,10 @@ int Main(int argc, char** argv) {
       macro = value();
     } else if (rtl::SameText(arg, "-screenshots")) {
       screenshots = value();
+    } else if (rtl::SameText(arg, "-help")) {
+      std::printf("Macro commands (one per line, # starts a comment):\n");
+      for (const auto& command : hostide::MacroCommands()) std::printf("  %s\n", command.Help);
+      return 0;
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage("Unknown option " + arg);
     } else {

@@ -125,7 +125,9 @@ void TAppBuilder::Command(const std::function<bool()>& action) {
 void TAppBuilder::CreateVcsMenu() {
   std::string name = ide_->VcsMenuName();
   if (name.empty() || vcsItem_) return;
-  vcsItem_ = new vcl::TMenuItem(this);
+  // Owned by the application, as the original IDE's item: add-ins look for it among the
+  // application's components by its caption.
+  vcsItem_ = new vcl::TMenuItem(vcl::Application());
   vcsItem_->SetName("VersionControlMenu");
   vcsItem_->SetCaption(name);
   vcsItem_->OnClick = [this](vcl::TObject*) { AskVerbs(); };

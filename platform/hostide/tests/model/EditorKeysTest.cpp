@@ -41,6 +41,20 @@ TEST(EditorKeys, TypingMovingAndDeleting) {
   EXPECT_EQ(buffer.Line(2), "exnd");
 }
 
+TEST(EditorKeys, KeyDownAloneTypesLettersAndCharactersTypeTheRest) {
+  TEditBuffer buffer;
+  TEditorKeys keys(buffer);
+  keys.KeyDown('Q', {});  // a key-down message sent again by code, without its character
+  keys.KeyDown('Q', {ssShift});
+  keys.KeyDown('7', {});
+  keys.KeyDown(vcl::VK_OEM_PERIOD, {});  // punctuation types through its character only
+  keys.Char(U'!');
+  keys.Char(U'\u00e4');  // a character without a key of its own
+  EXPECT_EQ(buffer.Text(), "qQ7!\xc3\xa4");
+  Press(keys, 'X', {}, U'x');  // a typed key types once
+  EXPECT_EQ(buffer.Text(), "qQ7!\xc3\xa4x");
+}
+
 TEST(EditorKeys, TwoKeyCommandsMarkBlocksAndTypeNothing) {
   TEditBuffer buffer;
   buffer.Load("alpha beta gamma");

@@ -52,6 +52,7 @@ TEST_F(VersionControlUi, MenuNameVerbCountsAndProjectChanges) {
   vcl::TMenuItem* vcs = windows->MainWindow()->VcsMenuItem();
   ASSERT_NE(vcs, nullptr);
   EXPECT_EQ(vcs->Caption(), "&TestVCS");
+  EXPECT_EQ(vcs->Owner(), vcl::Application());  // where add-ins look for it
   // The menu sits in the bar before Help.
   vcl::TMenuItem* bar = windows->MainWindow()->MainMenu()->Items();
   EXPECT_EQ(bar->Items(bar->Count() - 1)->Name(), "HelpMenu");
