@@ -520,8 +520,6 @@ vcl::TCustomForm* TMacroRunner::FindWindow(const std::string& name) {
     if (auto* w = windows_->EditWindow(file)) return w;
     return nullptr;
   }
-  if (windows_ && (rtl::SameText(name, "main") || rtl::SameText(name, "TAppBuilder")))
-    return windows_->MainWindow();
   for (int i = 0; i < vcl::Screen()->FormCount(); ++i) {
     vcl::TCustomForm* form = vcl::Screen()->Forms(i);
     if (rtl::SameText(form->ClassName(), name) || rtl::SameText(form->Name(), name) ||

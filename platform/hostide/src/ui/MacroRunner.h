@@ -48,6 +48,7 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void SendKey(const TMacroStep& step, vcl::WORD key, vcl::TShiftState shift, char32_t ch);
   vcl::HWND KeyTarget(const TMacroStep& step);
   void ClickMenu(const TMacroStep& step, vcl::TMenuItem* root, const std::string& path);
+  // A window by its class name, component name or caption; a file name names its editor window.
   vcl::TCustomForm* FindWindow(const std::string& name);
   void DialogStep(const TMacroStep& step, vcl::TCustomForm* form);
   void Screenshot(const TMacroStep& step, vcl::TCustomForm* form, const std::string& file);
