@@ -1,0 +1,176 @@
+// End to end: the host IDE program loads each add-in library through its version-control loader,
+// in a fresh Windows environment laid out by the winenv program, with the add-in installed as the
+// installer would (files in the add-in's folder, the loader registered with the IDE, the library
+// named under the add-in's key). The IDE plays a macro script and fails on the first step that
+// does not hold.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "win/Drives.h"
+#include "win/Environment.h"
+#include "win/EnvironmentVariables.h"
+#include "win/Process.h"
+#include "win/Registry.h"
+
+namespace qrv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kInstallFolder = "C:\\Program Files\\Quorvane";
+
+struct THost {
+  const char* id;      // the IDE program's -host and the libraries' suffix
+  const char* winenv;  // winenv's --host
+  const char* ideKey;  // under Software\Borland and under the add-in's root
+};
+constexpr THost kD3{"D3", "delphi3", "Delphi\\3.0"};
+constexpr THost kD4{"D4", "delphi4", "Delphi\\4.0"};
+constexpr THost kB4{"B4", "cbuilder4", "C++Builder\\4.0"};
+
+fs::path BinDir() {
+  const char* dir = std::getenv("QRV_BIN_DIR");
+  return dir ? fs::path(dir) : fs::current_path();
+}
+
+// Runs a command line and gives its exit code (-1: did not start or did not end in time).
+int RunProgram(const std::vector<std::string>& arguments) {
+  auto process = win::TProcess::Create(win::BuildCommandLine(arguments));
+  if (!process) return -1;
+  if (process->Wait(180000) != win::WAIT_OBJECT_0) {
+    process->Terminate(99);
+    return -1;
+  }
+  return static_cast<int>(process->ExitCode());
+}
+
+class HostIdeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedPrefix_ = win::GetEnvironmentVariable("QRV_PREFIX");
+    std::random_device random;
+    root_ = fs::temp_directory_path() /
+            ("qrv-e2e-" + std::to_string(random()) + std::to_string(random()));
+    fs::create_directories(root_);
+  }
+
+  void TearDown() override {
+    win::SetEnvironmentVariable("QRV_PREFIX", savedPrefix_);
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(root_, ec))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+
+  // A fresh environment for the host, with the add-in installed for it; this process points at
+  // it afterwards.
+  void LayOut(const THost& host) {
+    host_ = &host;
+    // Programs are found by Windows rules, which want an extension.
+    fs::create_symlink(BinDir() / "winenv", root_ / "winenv.exe");
+    ASSERT_EQ(
+        RunProgram({win::ToWindowsPath(root_ / "winenv.exe"), "init", (root_ / "env").string(),
+                    "--host", host.winenv, "--no-sourcesafe", "--bin", BinDir().string()}),
+        0);
+    win::SetEnvironmentPrefix(root_ / "env");
+
+    const std::string library = std::string(kInstallFolder) + "\\Vss" + host.id + ".dll";
+    const std::string loader = std::string(kInstallFolder) + "\\QRV" + host.id + ".dll";
+    fs::create_directories(win::ToHostPath(kInstallFolder));
+    fs::copy_file(BinDir() / ("Vss" + std::string(host.id) + ".dll"), win::ToHostPath(library));
+    fs::copy_file(BinDir() / ("QRV" + std::string(host.id) + ".dll"), win::ToHostPath(loader));
+    WriteString(std::string("Software\\Borland\\") + host.ideKey + "\\Version Control",
+                "VcsManager", loader);
+    WriteString(AddInKey(), "DllName", library);
+  }
+
+  std::string AddInKey() const {
+    return std::string("Software\\Brantmoor\\Quorvane\\") + host_->ideKey;
+  }
+
+  static void WriteString(const std::string& key, const std::string& name,
+                          const std::string& value) {
+    win::TRegistry registry;
+    registry.SetRootKey(win::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey("\\" + key, true));
+    registry.WriteString(name, value);
+  }
+  static void WriteBool(const std::string& key, const std::string& name, bool value) {
+    win::TRegistry registry;
+    registry.SetRootKey(win::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey("\\" + key, true));
+    registry.WriteBool(name, value);
+  }
+
+  // Plays the script with the IDE program; its exit code (0: every step held).
+  int Play(const std::string& script) {
+    fs::path file = root_ / "script.qmac";
+    std::ofstream(file, std::ios::binary) << script;
+    return RunProgram({win::ToWindowsPath(BinDir() / "HostIDE.exe"), "-host", host_->id, "-macro",
+                       file.string(), "-screenshots", (root_ / "shots").string()});
+  }
+
+  fs::path root_;
+  const THost* host_ = nullptr;
+
+ private:
+  std::optional<std::string> savedPrefix_;
+};
+
+TEST_F(HostIdeTest, EachLibraryLoadsThroughTheIdesLoader) {
+  for (const THost* host : {&kD3, &kD4, &kB4}) {
+    SCOPED_TRACE(host->id);
+    TearDown();
+    SetUp();
+    LayOut(*host);
+    EXPECT_EQ(Play("start\n"
+                   "expect-vcs id Brantmoor.Quorvane\n"
+                   "expect-vcs menu-name S&ourceSafe\n"
+                   "expect-menu S&ourceSafe exists yes\n"
+                   "expect-vcs verb-count 0\n"
+                   "exit\n"),
+              0);
+  }
+}
+
+TEST_F(HostIdeTest, ShiftAtLoadAndYesRunsTheIdeWithoutTheAddIn) {
+  LayOut(kB4);
+  EXPECT_EQ(Play("hold-key Shift\n"
+                 "dialog \"Would you like to disable Quorvane in this session?\"\n"
+                 "  expect-control box Yes default yes\n"
+                 "  result Yes\n"
+                 "end\n"
+                 "start\n"
+                 "release-key Shift\n"
+                 "expect-vcs id Brantmoor.Quorvane\n"
+                 "expect-vcs menu-name \"\"\n"
+                 "expect-menu S&ourceSafe exists no\n"
+                 "expect-vcs verb-count 0\n"
+                 "exit\n"),
+            0);
+}
+
+TEST_F(HostIdeTest, ShowDisableMessageAsksWithNoAsTheDefault) {
+  LayOut(kD4);
+  WriteBool(AddInKey() + "\\Options", "ShowDisableMessage", true);
+  EXPECT_EQ(Play("dialog \"Would you like to disable Quorvane in this session?\"\n"
+                 "  expect-control box No default yes\n"
+                 "  expect-control box Yes default no\n"
+                 "  result No\n"
+                 "end\n"
+                 "start\n"
+                 "expect-vcs menu-name S&ourceSafe\n"
+                 "expect-menu S&ourceSafe exists yes\n"
+                 "exit\n"),
+            0);
+}
+
+}  // namespace
+}  // namespace qrv
