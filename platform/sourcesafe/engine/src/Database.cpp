@@ -64,6 +64,7 @@ void CheckItemName(const std::string& name) {
 TDatabase::TDatabase(std::unique_ptr<TStore> store, TSessionOptions options)
     : store_(std::move(store)) {
   store_->machine = options.machine.empty() ? HostName() : options.machine;
+  store_->db.SetBusyTimeout(options.busyTimeoutMs);
   store_->options = std::move(options);
 }
 

@@ -12,17 +12,14 @@
 namespace sourcesafe {
 
 namespace {
-// How long a writer waits for another process's transaction before giving up.
-constexpr int kBusyTimeoutMs = 60000;
-
 // SQLite's own busy handler backs off to 100 ms sleeps, so a waiting writer misses most of the
 // moments the lock is free. Short sleeps with a little jitter keep contending writers moving.
-int OnBusy(void* /*context*/, int count) {
+int OnBusy(void* timeoutMs, int count) {
   using Clock = std::chrono::steady_clock;
   static thread_local std::minstd_rand random(std::random_device{}());
   static thread_local Clock::time_point since;
   if (count == 0) since = Clock::now();
-  if (Clock::now() - since > std::chrono::milliseconds(kBusyTimeoutMs)) return 0;
+  if (Clock::now() - since > std::chrono::milliseconds(*static_cast<int*>(timeoutMs))) return 0;
   int sleepUs = 1000 + static_cast<int>(random() % 2000) + std::min(count, 20) * 250;
   std::this_thread::sleep_for(std::chrono::microseconds(sleepUs));
   return 1;
@@ -120,7 +117,7 @@ TSqlite::TSqlite(const std::filesystem::path& file, bool create) {
                                                   file.string() + ": " + message);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_handler(db_, OnBusy, nullptr);
+  sqlite3_busy_handler(db_, OnBusy, &busyTimeoutMs_);
   if (create) Exec("PRAGMA journal_mode=WAL");
   // WAL with NORMAL keeps the file consistent through any crash; a commit is durable once the
   // process is past it.

@@ -71,6 +71,8 @@ class TSqlite {
   std::int64_t LastInsertId() const;
   int Changes() const;
   bool InTransaction() const { return transactionDepth_ > 0; }
+  // How long a writer waits for another process's transaction before the database is "busy".
+  void SetBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
   [[noreturn]] void Fail(const std::string& what) const;
 
@@ -84,6 +86,7 @@ class TSqlite {
   };
   std::map<const char*, TCached> cache_;
   int transactionDepth_ = 0;
+  int busyTimeoutMs_ = 60000;
   bool writeTransaction_ = false;
 };
 

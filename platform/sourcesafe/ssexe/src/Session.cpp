@@ -11,6 +11,8 @@
 
 namespace ssexe {
 
+constexpr int kBusyTimeoutMs = 4000;
+
 RTL_DEFINE_ABSTRACT_CLASS(ELoginFailed, rtl::Exception)
 
 namespace {
@@ -83,6 +85,9 @@ std::unique_ptr<TSession> TSession::Login(const TOptions& options) {
   }
   sourcesafe::TSessionOptions session;
   session.machine = win::GetComputerName();
+  // The add-in ends an SS.EXE run after a few seconds and reads that as a failed login, so a
+  // locked database must fail with its own message well before then.
+  session.busyTimeoutMs = kBusyTimeoutMs;
   session.toHostPath = [](const std::string& path) { return HostPath(path); };
   try {
     return std::unique_ptr<TSession>(new TSession(

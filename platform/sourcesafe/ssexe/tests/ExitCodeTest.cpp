@@ -3,6 +3,10 @@
 
 #include "SsExeFixture.h"
 #include "sourcesafe/Engine.h"
+#include "win/Drives.h"
+#include "win/Process.h"
+
+#include <sqlite3.h>
 
 namespace sstest {
 namespace {
@@ -134,6 +138,29 @@ TEST_F(SsExitCodeTest, FailedCommandsLeaveTheDatabaseAsItWas) {
   }
   EXPECT_EQ(Fingerprint(), before);
   EXPECT_EQ(ReadFile("C:\\Work\\Main.pas"), "program Main;\n");
+}
+
+// Another process holding the database's write lock makes SS.EXE fail with its own message, in time
+// for the add-in's command runner, which ends a run after 8 seconds and reads that as a bad login.
+TEST_F(SsExitCodeTest, LockedDatabaseFailsBeforeTheRunnerGivesUp) {
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(Host("C:\\VSS\\ssdata.db").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  win::TStartupInfo startup;
+  startup.currentDirectory = "C:\\Work";
+  startup.showWindow = win::SW_HIDE;
+  startup.environment = login_;
+  auto process = win::TProcess::Start(
+      "\"" + win::ToWindowsPath(SsExePath()) + "\" Checkout $/App/Main.pas", startup);
+  const bool ended = process->Wait(8000) == win::WAIT_OBJECT_0;
+  if (!ended) process->Terminate(50);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(process->ExitCode(), 100u);
+
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(SS({"Checkout", "$/App/Main.pas"}).exitCode, 0);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ struct TSessionOptions {
   std::string machine;  // recorded with check-outs; empty = the host name
   // Maps a local path as the caller passes it to a host path; identity when empty.
   std::function<std::filesystem::path(const std::string&)> toHostPath;
+  // How long a change waits for other processes' transactions before failing as busy.
+  int busyTimeoutMs = 60000;
 };
 
 // The settings of srcsafe.ini that the engine reads.
