@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "WidgetPeer.h"
@@ -31,6 +32,18 @@ class TAppWindow : public TWinControl {
 };
 
 TApplication* theApplication = nullptr;
+
+// Changes of the system's fonts and colours reach every window as WM_SETTINGCHANGE.
+class TSettingsWatcher : public QObject {
+ public:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == qApp && (Event->type() == QEvent::ApplicationFontChange ||
+                            Event->type() == QEvent::ApplicationPaletteChange)) {
+      QTimer::singleShot(0, qApp, [] { SendMessage(HWND_BROADCAST, WM_SETTINGCHANGE); });
+    }
+    return false;
+  }
+};
 int hintGeneration = 0;
 
 QtMessageHandler previousHandler = nullptr;
@@ -67,6 +80,7 @@ TApplication* Application() {
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   EnsureQtApplication();
   title_ = "Quorvane";
+  qApp->installEventFilter(new TSettingsWatcher);  // lives as long as the process
   // The first moment the event loop would wait is the program's first idle moment.
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
@@ -121,7 +135,10 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Run() {
-  if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
+  // A program started hidden (QRV_SHOW=hidden) keeps its main window hidden.
+  const char* show = std::getenv("QRV_SHOW");
+  bool hidden = show && std::string(show) == "hidden";
+  if (mainForm_ && !mainForm_->Visible() && !hidden) mainForm_->Show();
   while (!terminated_) HandleMessage();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CanvasTarget.h"
+#include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 
 namespace vcl {
@@ -113,7 +114,9 @@ int ToQtTextFlags(UINT Format) {
 TCanvas::TCanvas()
     : font_(std::make_unique<TFont>()),
       brush_(std::make_unique<TBrush>()),
-      pen_(std::make_unique<TPen>()) {}
+      pen_(std::make_unique<TPen>()) {
+  Application();  // text measures need the Qt application
+}
 
 TCanvas::~TCanvas() = default;
 

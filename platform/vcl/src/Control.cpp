@@ -555,10 +555,12 @@ void TControl::SendToBack() {
 
 void TControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   if (!Canvas) return;
-  if (auto* win = dynamic_cast<TWinControl*>(this))
+  if (auto* win = dynamic_cast<TWinControl*>(this)) {
     win->HandleNeeded();
-  else
+  } else {
+    if (parent_) parent_->HandleNeeded();
     WidgetNeeded();
+  }
   if (!peer_ || !peer_->Widget() || !Canvas->Target()) return;
   QWidget* w = peer_->Widget();
   w->ensurePolished();

@@ -182,8 +182,16 @@ void TButton::CreateWidget(TWidgetPeer& Peer) {
   b->setAutoDefault(false);
   b->setFocusPolicy(Qt::StrongFocus);
   Peer.Attach(b);
+  // As on the original, the click reaches the parent as WM_COMMAND (BN_CLICKED), which hands it
+  // back to the button (CN_COMMAND): hooks and subclassed parents see it.
   QObject::connect(b, &QPushButton::clicked, b, [this] {
-    if (this->Peer() && !this->Peer()->Updating()) GuardedCall(this, [this] { Click(); });
+    if (!this->Peer() || this->Peer()->Updating()) return;
+    GuardedCall(this, [this] {
+      if (Parent() || ParentWindow())
+        NotifyParentCommand(BN_CLICKED);
+      else
+        Click();
+    });
   });
 }
 
@@ -362,7 +370,10 @@ void TCustomEdit::UserChangedText(const std::string& NewText) {
   Change();
 }
 
-void TCustomEdit::TextChanged() { Change(); }
+void TCustomEdit::TextChanged() {
+  // Replaying the text into a new widget is no change.
+  if (!ControlState().Contains(csCreating)) Change();
+}
 
 void TCustomEdit::ColorChanged() {
   TWinControl::ColorChanged();
@@ -532,6 +543,7 @@ void TMemo::CreateWidget(TWidgetPeer& Peer) {
   m->setTabChangesFocus(true);
   Peer.Attach(m);
   Peer.Watch(m->viewport());
+  Peer.TranslateScrollBars(m);
   QObject::connect(m, &QPlainTextEdit::textChanged, m, [this] {
     if (!this->Peer() || this->Peer()->Updating()) return;
     std::string text = ToWindowsText(this->Peer()->As<QPlainTextEdit>()->toPlainText());

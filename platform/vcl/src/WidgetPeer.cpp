@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -70,6 +71,46 @@ void TWidgetPeer::Watch(QWidget* Inner) {
   if (!Inner) return;
   Inner->setProperty("vcl.peer", QVariant::fromValue(static_cast<void*>(this)));
   Inner->installEventFilter(this);
+}
+
+void TWidgetPeer::TranslateScrollBars(QAbstractScrollArea* Area) {
+  for (bool vertical : {true, false}) {
+    QScrollBar* bar = vertical ? Area->verticalScrollBar() : Area->horizontalScrollBar();
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, vertical](int action) {
+      if (Updating() || !handle_) return;
+      WORD code;
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+          code = SB_LINEDOWN;
+          break;
+        case QAbstractSlider::SliderSingleStepSub:
+          code = SB_LINEUP;
+          break;
+        case QAbstractSlider::SliderPageStepAdd:
+          code = SB_PAGEDOWN;
+          break;
+        case QAbstractSlider::SliderPageStepSub:
+          code = SB_PAGEUP;
+          break;
+        case QAbstractSlider::SliderToMinimum:
+          code = SB_TOP;
+          break;
+        case QAbstractSlider::SliderToMaximum:
+          code = SB_BOTTOM;
+          break;
+        case QAbstractSlider::SliderMove:
+          code = SB_THUMBTRACK;
+          break;
+        default:
+          return;
+      }
+      int old = bar->value();
+      QPointer<QScrollBar> guard(bar);
+      bool passed = SendWithPending(vertical ? WM_VSCROLL : WM_HSCROLL,
+                                    MakeWParam(code, bar->sliderPosition()), 0, bar, nullptr, true);
+      if (!passed && guard) bar->setSliderPosition(old);
+    });
+  }
 }
 
 TWidgetPeer* PeerOfWidget(QWidget* Widget) {

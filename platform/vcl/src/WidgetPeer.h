@@ -2,6 +2,7 @@
 // The Qt side of a control (private to the class library): the widget, its window handle, and the
 // translation of Qt events into messages. See the top of vcl/Controls.h for how controls use it.
 
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QEvent>
 #include <QFont>
@@ -34,6 +35,9 @@ class TWidgetPeer : public QObject {
   // Inner widgets that receive events of their own (a scroll area's viewport, a combo box's line
   // edit): their events are translated for this control too.
   void Watch(QWidget* Inner);
+  // Scroll bar actions of the area become WM_VSCROLL / WM_HSCROLL messages (SB_ codes with the
+  // new position); a window procedure that does not pass one on keeps the old position.
+  void TranslateScrollBars(QAbstractScrollArea* Area);
   QWidget* Widget() const { return widget_; }
   template <typename W>
   W* As() const {

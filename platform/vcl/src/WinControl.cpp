@@ -634,6 +634,7 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     case WM_HSCROLL:
     case WM_VSCROLL: {
       if (QAbstractScrollArea* area = ScrollAreaOf(w)) {
+        TWidgetUpdate guard(Peer());  // no second message for the scrolling done here
         QScrollBar* bar =
             Message.Msg == WM_VSCROLL ? area->verticalScrollBar() : area->horizontalScrollBar();
         Scroll(bar, LoWord(Message.WParam), static_cast<std::int16_t>(HiWord(Message.WParam)));
@@ -643,6 +644,7 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     case WM_MOUSEWHEEL: {
       if (QAbstractScrollArea* area = ScrollAreaOf(w)) {
         int delta = static_cast<std::int16_t>(HiWord(Message.WParam));
+        TWidgetUpdate guard(Peer());
         int lines = -delta / 120 * QApplication::wheelScrollLines();
         QScrollBar* bar = area->verticalScrollBar();
         bar->setValue(bar->value() + lines * bar->singleStep());

@@ -137,7 +137,25 @@ void NoteKeyUp(WORD VirtKey) { Table().keys[VirtKey & 0xFF] &= static_cast<BYTE>
 
 // ---- Messages --------------------------------------------------------------------------------
 
+namespace {
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  EnumWindows([&](HWND h) {
+    all.push_back(h);
+    return true;
+  });
+  return all;
+}
+
+}  // namespace
+
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Wnd == HWND_BROADCAST) {
+    for (HWND h : TopLevelWindows())
+      if (IsWindow(h)) SendMessage(h, Msg, WParam, LParam);
+    return 0;
+  }
   if (!IsWindow(Wnd)) return 0;
   if (!Table().hooks.empty()) {
     CWPSTRUCT cwp{LParam, WParam, Msg, Wnd};
@@ -149,6 +167,10 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Wnd == HWND_BROADCAST) {
+    for (HWND h : TopLevelWindows()) PostMessage(h, Msg, WParam, LParam);
+    return true;
+  }
   if (!IsWindow(Wnd)) return false;
   Application();  // the Qt application must exist for the queue to run
   Table().posted.push_back({Wnd, Msg, WParam, LParam});

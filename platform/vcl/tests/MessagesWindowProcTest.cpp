@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "CoreTestHelpers.h"
 #include "vcl/Forms.h"
@@ -195,6 +197,67 @@ TEST(MessagesKeyboard, StateFollowsTypedKeysAndCanBeSet) {
   GetKeyboardState(read);
   EXPECT_EQ(read[VK_CONTROL], 0x80);
   SetKeyboardState({});
+}
+
+}  // namespace
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+TEST(MessagesScroll, ScrollBarActionsArriveAsScrollMessagesAndCanBeRefused) {
+  TForm form;
+  auto* memo = new TMemo(&form);
+  memo->SetParent(&form);
+  memo->SetBounds(0, 0, 100, 60);
+  memo->SetScrollBars(ssVertical);
+  for (int i = 0; i < 50; ++i) memo->Lines()->Add("line " + std::to_string(i));
+  test::ShowAndSettle(&form);
+  auto* area = qobject_cast<QAbstractScrollArea*>(test::WidgetOf(memo));
+  ASSERT_NE(area, nullptr);
+  QScrollBar* bar = area->verticalScrollBar();
+  std::vector<WORD> codes;
+  bool refuse = false;
+  TWndMethod previous = memo->WindowProc;
+  memo->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_VSCROLL) {
+      codes.push_back(LoWord(m.WParam));
+      if (refuse) return;
+    }
+    previous(m);
+  };
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  int scrolled = bar->value();
+  EXPECT_GT(scrolled, 0);
+  refuse = true;
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(bar->value(), scrolled);
+  EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN, SB_LINEDOWN}));
+  // Performed by code, the message scrolls by the default handling, once.
+  refuse = false;
+  codes.clear();
+  memo->PerformQuiet(WM_VSCROLL, MakeWParam(SB_BOTTOM, 0));
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(codes, (std::vector<WORD>{SB_BOTTOM}));
+}
+
+TEST(MessagesSettings, AChangeOfTheSystemFontReachesWindowsAsSettingChange) {
+  TForm form;
+  test::ShowAndSettle(&form);
+  int seen = 0;
+  TWndMethod previous = form.WindowProc;
+  form.WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_SETTINGCHANGE) ++seen;
+    previous(m);
+  };
+  QFont font = QApplication::font();
+  font.setPointSize(font.pointSize() + 1);
+  QApplication::setFont(font);
+  Application()->ProcessMessages();
+  EXPECT_GE(seen, 1);
+  // The add-in broadcasts it itself after its options changed.
+  SendMessage(HWND_BROADCAST, WM_SETTINGCHANGE);
+  EXPECT_GE(seen, 2);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ using HHOOK = HHOOK__*;
 using WNDPROC = std::function<LRESULT(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)>;
 
 // ---- Messages --------------------------------------------------------------------------------
+// Sent or posted to HWND_BROADCAST, a message goes to every top-level window.
+inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(std::uintptr_t{0xFFFF});
+
 // Delivers the message now, through the hooks and the window procedure chain. Sending to a window
 // that does not exist returns 0 and does nothing.
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
