@@ -165,6 +165,10 @@ void TMacroRunner::Check(bool ok, const TMacroStep& step, const std::string& wha
   if (!ok) Fail(step, what);
 }
 
+void TMacroRunner::CheckIde(bool ok, const TMacroStep& step, const std::string& what) {
+  if (!ok) Fail(step, what + ": " + windows_->Ide().LastError());  // read after the call
+}
+
 void TMacroRunner::EnsureStarted(const TMacroStep&) {
   if (windows_) return;
   windows_ = std::make_unique<TIdeWindows>(*host_);
@@ -235,19 +239,15 @@ void TMacroRunner::Step(const TMacroStep& step) {
   TIde& ide = windows_->Ide();
   if (c == "start") return;
   if (c == "open-project")
-    return Check(ide.OpenProject(File(step, 0)), step, "cannot open project: " + ide.LastError());
-  if (c == "close-project")
-    return Check(ide.CloseProject(), step, "cannot close the project: " + ide.LastError());
+    return CheckIde(ide.OpenProject(File(step, 0)), step, "cannot open project");
+  if (c == "close-project") return CheckIde(ide.CloseProject(), step, "cannot close the project");
   if (c == "open-file")
-    return Check(ide.OpenFile(File(step, 0)) != nullptr, step, "cannot open: " + ide.LastError());
-  if (c == "close-file")
-    return Check(ide.CloseFile(File(step, 0)), step, "cannot close: " + ide.LastError());
-  if (c == "save-file")
-    return Check(ide.SaveFile(File(step, 0)), step, "cannot save: " + ide.LastError());
-  if (c == "add-to-project")
-    return Check(ide.AddToProject(File(step, 0)), step, "cannot add: " + ide.LastError());
+    return CheckIde(ide.OpenFile(File(step, 0)) != nullptr, step, "cannot open");
+  if (c == "close-file") return CheckIde(ide.CloseFile(File(step, 0)), step, "cannot close");
+  if (c == "save-file") return CheckIde(ide.SaveFile(File(step, 0)), step, "cannot save");
+  if (c == "add-to-project") return CheckIde(ide.AddToProject(File(step, 0)), step, "cannot add");
   if (c == "remove-from-project")
-    return Check(ide.RemoveFromProject(File(step, 0)), step, "cannot remove: " + ide.LastError());
+    return CheckIde(ide.RemoveFromProject(File(step, 0)), step, "cannot remove");
   if (c == "expect-project") {
     std::string expected = step.Arg(0).empty() ? "" : File(step, 0);
     return Check(rtl::SameFileName(ide.ProjectName(), expected), step,
@@ -296,8 +296,8 @@ void TMacroRunner::Step(const TMacroStep& step) {
   }
   if (c == "set-property") {
     TModule& module = Module(step, File(step, 0));
-    return Check(ide.SetFormProperty(module, step.Arg(1), step.Arg(2), step.Arg(3)), step,
-                 "cannot set the property: " + ide.LastError());
+    return CheckIde(ide.SetFormProperty(module, step.Arg(1), step.Arg(2), step.Arg(3)), step,
+                    "cannot set the property");
   }
   if (c == "keys") {
     for (const auto& spec : step.Args) {

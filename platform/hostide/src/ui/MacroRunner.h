@@ -41,6 +41,8 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void Step(const TMacroStep& step);
   void EnsureStarted(const TMacroStep& step);
   void Check(bool ok, const TMacroStep& step, const std::string& what);
+  // A failed IDE call: what, with the IDE's reason.
+  void CheckIde(bool ok, const TMacroStep& step, const std::string& what);
   [[noreturn]] void Fail(const TMacroStep& step, const std::string& what);
   std::string File(const TMacroStep& step, size_t index);
   TModule& Module(const TMacroStep& step, const std::string& file);

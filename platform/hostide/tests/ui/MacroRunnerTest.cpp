@@ -1,0 +1,73 @@
+// The macro runner inside the test process: answers, dialogs, menu clicks by name, programs, and
+// how a failing step names its line and reason.
+
+#include <gtest/gtest.h>
+
+#include "../common/TempEnvironment.h"
+#include "MacroRunner.h"
+#include "win/Drives.h"
+
+namespace hostide::testing {
+namespace {
+
+class MacroRunner : public ::testing::Test {
+ protected:
+  MacroRunner() { env.WriteSampleProject(); }
+  // Plays a script; the failure, empty when every step passed.
+  std::string Play(const std::string& script) {
+    runner = std::make_unique<TMacroRunner>(*FindHostVariant("D3"), env.Prefix());
+    return runner->Run(ParseMacroScript(script)) ? "" : runner->Failure();
+  }
+  TTempEnvironment env;
+  std::unique_ptr<TMacroRunner> runner;
+};
+
+TEST_F(MacroRunner, AnswersQuestionsAndFillsDialogs) {
+  EXPECT_EQ(Play("message \"host IDE stand-in\" OK\n"
+                 "click-menu \"Help|About...\"\n"
+                 "dialog Open\n"
+                 "  set 1152 C:\\Work\\App\\Main.pas\n"
+                 "  press 1\n"
+                 "end\n"
+                 "click-menu-item FileOpenItem\n"
+                 "expect-editor C:\\Work\\App\\Main.pas contains \"unit Main;\\n\"\n"
+                 "expect-window C:\\Work\\App\\Main.pas visible\n"
+                 "expect-control C:\\Work\\App\\Main.pas Editor enabled yes\n"),
+            "");
+  EXPECT_TRUE(runner->Windows()->Ide().FindModule("C:\\Work\\App\\Main.pas"));
+}
+
+TEST_F(MacroRunner, FailuresNameTheLineAndTheReason) {
+  struct {
+    const char* script;
+    const char* failure;
+  } cases[] = {
+      {"open-file C:\\Work\\None.pas", "line 1: cannot open: File C:\\Work\\None.pas not found"},
+      {"start\nclick-menu \"Help|About...\"", "line 2: unexpected message box"},
+      {"message Other OK\nclick-menu \"Help|About...\"", "line 1: the message box says"},
+      {"message About OK", "line 1: no message box came for this answer"},
+      {"click-menu \"File|Nothing\"", "line 1: no menu item \"Nothing\""},
+      {"dialog Open\n  press 1152\nend\nclick-menu \"File|Open...\"",
+       "line 1: the dialog Open is still open after its steps"},
+      {"expect-menu \"File|Reopen\" enabled yes", "line 1: File|Reopen is disabled"},
+      {"host D4\nstart\nhost D3", "line 3: the IDE has started already"},
+      {"run TLibImp.exe", "line 1: TLibImp.exe ended with exit code 1"},
+  };
+  for (const auto& c : cases) {
+    std::string failure = Play(c.script);
+    EXPECT_NE(failure.find(c.failure), std::string::npos) << c.script << "\n -> " << failure;
+    runner.reset();
+  }
+}
+
+TEST_F(MacroRunner, RunsProgramsAndChecksFiles) {
+  std::string program = win::ToWindowsPath(BinDir() / "TLibImp.exe");
+  EXPECT_NE(Play("run \"\"\"" + program + "\"\" C:\\Work\\None.tlb\""), "");
+  EXPECT_EQ(Play("expect-file C:\\Work\\App\\App.dpr exists\n"
+                 "expect-file C:\\Work\\App\\App.tlb missing\n"
+                 "expect-file C:\\Work\\App\\App.dpr contains \"program App;\\n\"\n"),
+            "");
+}
+
+}  // namespace
+}  // namespace hostide::testing
