@@ -44,6 +44,9 @@ const std::vector<TMacroCommand>& MacroCommands() {
       {"set", 2, 2, false, "set <control name or id> <text>  (in a dialog block)"},
       {"check", 2, 2, false, "check <control> on|off  (in a dialog block)"},
       {"press", 1, 1, false, "press <button name or id>  (in a dialog block)"},
+      {"select", 2, 2, false,
+       "select <list or combo box> <entry text or #index>  (in a dialog "
+       "block)"},
       {"result", 1, 1, false, "result <OK|Cancel|Yes|No>: closes the dialog (in a dialog block)"},
       {"expect-window", 2, 3, false,
        "expect-window <class or name> visible|hidden|caption "

@@ -11,8 +11,10 @@
 #include "MainWindow.h"
 #include "rtl/Paths.h"
 #include "rtl/Strings.h"
+#include "vcl/ComboBox.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Graphics.h"
+#include "vcl/ListBox.h"
 #include "vcl/Menus.h"
 #include "vcl/StatusBar.h"
 #include "vcl/StdCtrls.h"
@@ -611,6 +613,26 @@ void TMacroRunner::DialogStep(const TMacroStep& step, vcl::TCustomForm* form) {
   }
   if (c == "result") {
     form->SetModalResult(ModalResultOf(step.Arg(0)));
+    return;
+  }
+  if (c == "select") {
+    vcl::TControl* target = control(step.Arg(0));
+    auto* list = dynamic_cast<vcl::TCustomListBox*>(target);
+    auto* combo = dynamic_cast<vcl::TCustomComboBox*>(target);
+    Check(list || combo, step, step.Arg(0) + " is no list or combo box");
+    const rtl::TStrings* items = list ? list->Items() : combo->Items();
+    const std::string& entry = step.Arg(1);
+    int index = -1;
+    if (!entry.empty() && entry[0] == '#')
+      index = rtl::StrToIntDef(entry.substr(1), -1);
+    else
+      index = items->IndexOf(entry);
+    Check(index >= 0 && index < items->Count(), step, "no entry " + entry + " in " + step.Arg(0));
+    if (list)
+      list->SetItemIndex(index);
+    else
+      combo->SetItemIndex(index);
+    vcl::Application()->ProcessMessages();
     return;
   }
   if (c == "screenshot") return Screenshot(step, form, step.Arg(1));

@@ -5,6 +5,11 @@
 
 #include "../common/TempEnvironment.h"
 #include "MacroRunner.h"
+#include "MainWindow.h"
+#include "vcl/ComboBox.h"
+#include "vcl/ListBox.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "win/Drives.h"
 
 namespace hostide::testing {
@@ -67,6 +72,59 @@ TEST_F(MacroRunner, RunsProgramsAndChecksFiles) {
                  "expect-file C:\\Work\\App\\App.tlb missing\n"
                  "expect-file C:\\Work\\App\\App.dpr contains \"program App;\\n\"\n"),
             "");
+}
+
+TEST_F(MacroRunner, FillsListsCheckBoxesAndEditsOfADialog) {
+  ASSERT_EQ(Play("start"), "");
+  // A dialog of an add-in, shown from a menu item for this test.
+  vcl::TForm form;
+  form.SetName("FrmChoice");
+  auto* list = new vcl::TListBox(&form);
+  list->SetName("lbFiles");
+  list->SetParent(&form);
+  list->Items()->Add("Main.pas");
+  list->Items()->Add("Tools.pas");
+  auto* combo = new vcl::TComboBox(&form);
+  combo->SetName("cboxKind");
+  combo->SetParent(&form);
+  combo->Items()->Add("Text");
+  combo->Items()->Add("Binary");
+  auto* box = new vcl::TCheckBox(&form);
+  box->SetName("chkbKeep");
+  box->SetParent(&form);
+  auto* edit = new vcl::TEdit(&form);
+  edit->SetName("edComment");
+  edit->SetParent(&form);
+  auto* ok = new vcl::TButton(&form);
+  ok->SetName("btnOk");
+  ok->SetParent(&form);
+  ok->SetModalResult(vcl::mrOk);
+  vcl::TModalResult result = vcl::mrNone;
+  auto* about = dynamic_cast<vcl::TMenuItem*>(
+      runner->Windows()->MainWindow()->FindComponent("HelpAboutItem"));
+  about->OnClick = [&](vcl::TObject*) { result = form.ShowModal(); };
+
+  EXPECT_TRUE(
+      runner->Run(ParseMacroScript("dialog FrmChoice\n"
+                                   "  select lbFiles Tools.pas\n"
+                                   "  select cboxKind #1\n"
+                                   "  check chkbKeep on\n"
+                                   "  set edComment \"Fixed it\"\n"
+                                   "  press btnOk\n"
+                                   "end\n"
+                                   "click-menu \"Help|About...\"\n")))
+      << runner->Failure();
+  EXPECT_EQ(result, vcl::mrOk);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(edit->Text(), "Fixed it");
+
+  EXPECT_FALSE(
+      runner->Run(ParseMacroScript("dialog FrmChoice\n  select lbFiles Other.pas\nend\n"
+                                   "click-menu \"Help|About...\"\n")));
+  EXPECT_NE(runner->Failure().find("line 2: no entry Other.pas in lbFiles"), std::string::npos)
+      << runner->Failure();
 }
 
 }  // namespace
