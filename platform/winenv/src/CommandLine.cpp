@@ -41,6 +41,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     };
     if (argument == "--demo") {
       command.options.demo = true;
+    } else if (argument == "--addin") {
+      command.options.addIn = true;
     } else if (argument == "--host") {
       command.options.host = HostVariantId(value());
       hostGiven = true;
@@ -69,6 +71,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (command.prefix.empty()) throw EUsageError("init needs the prefix folder");
   if (hostGiven && noHost) throw EUsageError("--host and --no-host contradict each other");
   if (noHost) command.options.host.clear();
+  if (command.options.addIn && command.options.host.empty())
+    throw EUsageError("--addin needs a host IDE; it cannot go with --no-host");
   if (command.options.demo && !command.options.sourceSafe)
     throw EUsageError("--demo needs SourceSafe; it cannot go with --no-sourcesafe");
   return command;
@@ -82,6 +86,7 @@ std::string UsageText() {
          "                      fetched into C:\\Work\\Sample\n"
          "  --host HOST         the host IDE: delphi3 (default), delphi4 or cbuilder4\n"
          "  --no-host           leave the host IDE out\n"
+         "  --addin             register the add-in with the host IDE, as its installer does\n"
          "  --no-sourcesafe     leave SourceSafe out (its programs, registry values, databases)\n"
          "  --no-register       leave SSAPI.DLL unregistered as the automation server\n"
          "  --no-database       leave the default database C:\\VSS\\Common out\n"

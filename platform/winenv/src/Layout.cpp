@@ -1,5 +1,6 @@
 #include "winenv/Layout.h"
 
+#include "AddInRegistration.h"
 #include "Databases.h"
 #include "DemoDatabase.h"
 #include "MachineKeys.h"
@@ -45,6 +46,9 @@ class TEnvironmentLayout {
     LayOutWindows();
     if (options_.sourceSafe) LayOutSourceSafe();
     if (!options_.host.empty()) LayOutHostIde();
+    if (options_.addIn)
+      report_.addInLibrary =
+          RegisterAddIn(FindHostInstall(options_.host)->variantId, options_.binDir);
     if (options_.database) LayOutCommonDatabase();
     if (options_.demo) LayOutDemo();
   }

@@ -20,6 +20,8 @@ void PrintReport(const winenv::TLayoutReport& report, bool demo) {
     std::cout << "  Current database: " << report.currentDatabaseIni << "\n";
   if (!report.hostProgram.empty())
     std::cout << "  Host IDE:         " << report.hostProgram << "\n";
+  if (!report.addInLibrary.empty())
+    std::cout << "  Add-in:           " << report.addInLibrary << "\n";
   for (const std::string& note : report.notes) std::cout << "  Left out: " << note << "\n";
   // The demo's passwords are demo passwords: shown so the demo can be tried at once.
   if (demo) {

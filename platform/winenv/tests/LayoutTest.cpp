@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "AddInRegistration.h"
 #include "TempFolder.h"
 #include "rtl/IniFile.h"
 #include "win/Files.h"
@@ -128,6 +129,45 @@ TEST(WinEnvLayout, HostIdeIsPlacedInItsFolderWhenBuiltAndLeftOutWithANoteOtherwi
   EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& note) {
     return note.find("host IDE program is not built yet") != std::string::npos;
   }));
+}
+
+// The add-in is registered for the chosen IDE as its installer does it; settings the user already
+// has are kept, the loader's registration and the language entries are written again.
+TEST(WinEnvLayout, AddInIsRegisteredForTheHostIdeAsTheInstallerDoes) {
+  TLayoutOptions options = WithoutHost();
+  options.sourceSafe = options.registerServer = options.database = false;
+  options.host = "B4";
+  options.addIn = true;
+  TestEnvironment env(options);
+
+  const std::string addInKey = "\\Software\\Brantmoor\\Quorvane\\C++Builder\\4.0";
+  const auto userString = [](const std::string& key, const std::string& name) -> std::string {
+    win::TRegistry registry(win::KEY_READ);
+    if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists(name)) return "<none>";
+    return registry.ReadString(name);
+  };
+  EXPECT_EQ(env.Report().addInLibrary, "C:\\Program Files\\Quorvane\\VssB4.dll");
+  EXPECT_TRUE(win::FileExists("C:\\Program Files\\Quorvane\\VssB4.dll"));
+  EXPECT_TRUE(win::FileExists("C:\\Program Files\\Quorvane\\QRVB4.dll"));
+  EXPECT_EQ(userString("\\Software\\Borland\\C++Builder\\4.0\\Version Control", "VcsManager"),
+            "C:\\Program Files\\Quorvane\\QRVB4.dll");
+  EXPECT_EQ(userString(addInKey, "DllName"), "C:\\Program Files\\Quorvane\\VssB4.dll");
+  EXPECT_EQ(userString(addInKey, "Path"), "C:\\Program Files\\Quorvane");
+  EXPECT_EQ(userString(addInKey + "\\Assoc", ".cpp"), "*.dfm\r*.hpp\r*.h\r*.idl");
+  EXPECT_EQ(userString(addInKey + "\\Assoc", ".pas"), "<none>");
+  EXPECT_EQ(userString(addInKey + "\\Options", "DontCheckIn"), "vss.qrv\r*.scc");
+  EXPECT_EQ(userString(addInKey + "\\Intl\\SourceSafe\\German", "Change"), "\xC4nderung");
+
+  {
+    win::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(addInKey + "\\Assoc", false));
+    registry.WriteString(".cpp", "*.dfm");
+    ASSERT_TRUE(registry.OpenKey(addInKey + "\\Intl\\IDE\\French", false));
+    registry.WriteString("Read Only", "changed");
+  }
+  RegisterAddIn("B4", TestEnvironment::DefaultOptions().binDir);
+  EXPECT_EQ(userString(addInKey + "\\Assoc", ".cpp"), "*.dfm");
+  EXPECT_EQ(userString(addInKey + "\\Intl\\IDE\\French", "Read Only"), "Lecture seule");
 }
 
 TEST(WinEnvLayout, RefusesWhatItCannotLayOutCleanly) {

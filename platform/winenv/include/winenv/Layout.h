@@ -30,6 +30,7 @@ struct TLayoutOptions {
   bool registerServer = true;    // SSAPI.DLL's automation registration
   bool database = true;          // the default database "Common"
   bool demo = false;             // the demo database and the sample project
+  bool addIn = false;            // the add-in registered with the host IDE, as its installer does
   // The host IDE: a variant id or name as hostide::FindHostVariant takes it ("D3", "Delphi 4");
   // empty leaves the host IDE out.
   std::string host = "D3";
@@ -52,6 +53,7 @@ struct TLayoutReport {
   std::string user;                // the environment's SourceSafe user
   std::string currentDatabaseIni;  // "C:\VSS\Common\srcsafe.ini"; empty without a database
   std::string hostProgram;         // Windows path of the placed host IDE program; empty when none
+  std::string addInLibrary;        // Windows path of the registered add-in library; empty when none
   std::vector<TAccount> accounts;
   // What was left out and why (a program that is not built yet, for example).
   std::vector<std::string> notes;
