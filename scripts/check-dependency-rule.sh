@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The add-in and setup see only the platform's interfaces; the platform's public headers carry no Qt.
+# Their tests may use the stand-ins and the test helpers directly.
 set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root" || exit 2
@@ -11,11 +12,11 @@ for dir in addin setup; do
   [ -d "$dir" ] || continue
   while IFS= read -r hit; do
     echo "forbidden include in $hit"; fail=1
-  done < <(grep -rnE "$forbidden" "$dir" --include='*.h' --include='*.cpp' || true)
+  done < <(grep -rnE "$forbidden" "$dir" --include='*.h' --include='*.cpp' --exclude-dir=tests || true)
   # Project headers from other layers than the interfaces are forbidden too.
   while IFS= read -r hit; do
     echo "include of a platform implementation in $hit"; fail=1
-  done < <(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](platform|sourcesafe|hostide|winenv)/' "$dir" --include='*.h' --include='*.cpp' || true)
+  done < <(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](platform|sourcesafe|hostide|winenv)/' "$dir" --include='*.h' --include='*.cpp' --exclude-dir=tests || true)
 done
 
 for inc in platform/*/include; do
