@@ -21,6 +21,7 @@ class TDesignerWindow : public vcl::TForm {
   TModule* Module() const { return module_.lock().get(); }
   // Takes position, size and caption from the designed form.
   void SyncFromForm();
+  vcl::TCustomControl* Surface() const;
 
  protected:
   void BoundsChanged() override;

@@ -70,6 +70,27 @@ TEST_F(Designer, MovingTheWindowMovesTheFormAndActivatingSelectsIt) {
   EXPECT_EQ(codes->codes, (std::vector<int>{ota::ncFormModified}));
 }
 
+TEST_F(Designer, DraggingAControlMovesItUnlessTheControlsAreLocked) {
+  vcl::TCustomControl* surface = windows->Designer(kMain)->Surface();
+  TFormObject* button = Ide().FindModule(kMain)->Form()->Find("Button1");
+  auto drag = [&](int fromX, int fromY, int toX, int toY) {
+    surface->Perform(vcl::WM_LBUTTONDOWN, vcl::MK_LBUTTON, vcl::MakeLParam(fromX, fromY));
+    surface->Perform(vcl::WM_LBUTTONUP, 0, vcl::MakeLParam(toX, toY));
+  };
+  Ide().SetControlsLocked(true);
+  drag(10, 10, 30, 40);
+  EXPECT_EQ(button->GetInt("Left"), 8);
+  EXPECT_EQ(button->GetInt("Top"), 8);
+  EXPECT_TRUE(codes->codes.empty());
+  Ide().SetControlsLocked(false);
+  drag(10, 10, 30, 40);
+  EXPECT_EQ(button->GetInt("Left"), 28);
+  EXPECT_EQ(button->GetInt("Top"), 38);
+  EXPECT_EQ(codes->codes, (std::vector<int>{ota::ncFormModified}));
+  drag(200, 150, 220, 170);  // nothing there
+  EXPECT_EQ(codes->codes.size(), 1u);
+}
+
 TEST_F(Designer, ShowSourceBringsTheEditorBack) {
   ASSERT_TRUE(module->ShowForm());
   ASSERT_TRUE(module->ShowSource());
