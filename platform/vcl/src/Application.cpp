@@ -269,6 +269,7 @@ THintWindow* TApplication::ActivateHint(TPoint CursorPos) {
   TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, hintStr, info.HintData);
   OffsetRect(r, info.HintPos.X, info.HintPos.Y);
   hintWindow_->ActivateHintData(r, hintStr, info.HintData);
+  hintControl_ = control;
   int generation = ++hintGeneration;
   int timeout = info.HideTimeout > 0 ? info.HideTimeout : hintHidePause_;
   QTimer::singleShot(timeout, qApp, [this, generation] {
@@ -281,6 +282,7 @@ void TApplication::CancelHint() { HideHint(); }
 
 void TApplication::HideHint() {
   ++hintGeneration;
+  hintControl_ = nullptr;
   if (hintWindow_) hintWindow_->ReleaseHandle();
 }
 

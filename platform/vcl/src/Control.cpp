@@ -79,6 +79,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_uni
 
 TControl::~TControl() {
   if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+  if (Application()->HintControl() == this) Application()->HideHint();
   if (Dragging()) EndDrag(false);
   if (parent_) parent_->RemoveControl(this);
   peer_.reset();
@@ -384,9 +385,8 @@ void TControl::WndProc(TMessage& Message) {
     case CM_HINTSHOW:
       return;
     case CM_MOUSELEAVE:
-      if (Application()->HintWindow() && Application()->HintWindow()->Visible()) {
-        // A hint for this control goes when the mouse leaves it.
-      }
+      // A hint for this control goes when the mouse leaves it.
+      if (Application()->HintControl() == this) Application()->HideHint();
       return;
     case CM_HITTEST:
       Message.Result = 1;

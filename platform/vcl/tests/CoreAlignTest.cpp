@@ -22,6 +22,8 @@ struct TAlignCase {
   std::vector<TRect> Expected;  // after layout, in the order of Children
 };
 
+void PrintTo(const TAlignCase& c, std::ostream* os) { *os << c.Name; }
+
 class CoreAlign : public ::testing::TestWithParam<TAlignCase> {};
 
 TEST_P(CoreAlign, LaysOutAsTheOriginalLibrary) {

@@ -8,7 +8,7 @@
 namespace vcl {
 namespace {
 
-struct DragFixture : ::testing::Test {
+struct CoreDrag : ::testing::Test {
   void SetUp() override {
     form = std::make_unique<TForm>();
     form->SetBounds(0, 0, 300, 100);
@@ -25,7 +25,7 @@ struct DragFixture : ::testing::Test {
   TPanel* target = nullptr;
 };
 
-TEST_F(DragFixture, AutomaticDragWithTheMouseDropsOnAnAcceptingTarget) {
+TEST_F(CoreDrag, AutomaticDragWithTheMouseDropsOnAnAcceptingTarget) {
   source->SetDragMode(dmAutomatic);
   std::vector<TDragState> states;
   TObject* droppedSource = nullptr;
@@ -62,7 +62,7 @@ TEST_F(DragFixture, AutomaticDragWithTheMouseDropsOnAnAcceptingTarget) {
   EXPECT_EQ(endTarget, target);
 }
 
-TEST_F(DragFixture, ARefusingTargetGetsNoDropAndSmallMovesStartNoDrag) {
+TEST_F(CoreDrag, ARefusingTargetGetsNoDropAndSmallMovesStartNoDrag) {
   bool dropped = false;
   target->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& accept) {
     accept = false;
@@ -88,7 +88,7 @@ TEST_F(DragFixture, ARefusingTargetGetsNoDropAndSmallMovesStartNoDrag) {
   EXPECT_FALSE(dropped);
 }
 
-TEST_F(DragFixture, AnOwnDragObjectIsWhatTargetsSee) {
+TEST_F(CoreDrag, AnOwnDragObjectIsWhatTargetsSee) {
   class TFileDrag : public TDragObject {
    public:
     bool finished = false;

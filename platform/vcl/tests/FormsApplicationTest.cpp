@@ -29,7 +29,7 @@ class TFramedHint : public THintWindow {
 
 RTL_DEFINE_CLASS(TFramedHint, THintWindow)
 
-struct HintFixture : ::testing::Test {
+struct FormsHints : ::testing::Test {
   void SetUp() override {
     form = std::make_unique<TForm>();
     form->SetBounds(50, 50, 300, 200);
@@ -50,7 +50,7 @@ struct HintFixture : ::testing::Test {
   TPoint cursor;
 };
 
-TEST_F(HintFixture, ShowsTheShortHintOfTheControlUnderTheCursor) {
+TEST_F(FormsHints, ShowsTheShortHintOfTheControlUnderTheCursor) {
   THintWindow* hint = Application()->ActivateHint(cursor);
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(hint->Caption(), "Select another database");
@@ -58,13 +58,18 @@ TEST_F(HintFixture, ShowsTheShortHintOfTheControlUnderTheCursor) {
   EXPECT_EQ(hint->ClassName(), "THintWindow");
   EXPECT_EQ(hint->Left(), cursor.X);
   EXPECT_GT(hint->Top(), cursor.Y);
+  EXPECT_EQ(Application()->HintControl(), button);
+  // Leaving the control ends its hint.
+  button->Perform(CM_MOUSELEAVE);
+  EXPECT_FALSE(hint->Visible());
+  EXPECT_EQ(Application()->HintControl(), nullptr);
   // Without ShowHint (inherited from the form) nothing shows.
   form->SetShowHint(false);
   button->SetParentShowHint(true);
   EXPECT_EQ(Application()->ActivateHint(cursor), nullptr);
 }
 
-TEST_F(HintFixture, TheShowHintEventSeesTheHintInformationAndMayChangeIt) {
+TEST_F(FormsHints, TheShowHintEventSeesTheHintInformationAndMayChangeIt) {
   THintInfo seen;
   Application()->OnShowHint = [&](std::string& text, bool& canShow, THintInfo& info) {
     seen = info;
@@ -95,7 +100,7 @@ TEST_F(HintFixture, TheShowHintEventSeesTheHintInformationAndMayChangeIt) {
   EXPECT_EQ(Application()->ActivateHint(cursor), nullptr);
 }
 
-TEST_F(HintFixture, HintWindowSizesToItsTextAndPaintsOnTheHintColour) {
+TEST_F(FormsHints, HintWindowSizesToItsTextAndPaintsOnTheHintColour) {
   THintWindow hint;
   TRect small = hint.CalcHintRect(300, "Short", nullptr);
   TRect wrapped = hint.CalcHintRect(60, "A much longer hint text that has to wrap", nullptr);

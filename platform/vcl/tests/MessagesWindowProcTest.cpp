@@ -66,6 +66,21 @@ TEST_F(MessagesFixture, SubclassedHandleProcedureChainsAndCanBeRemoved) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST_F(MessagesFixture, AKeyAnsweredInTheControlNotificationGoesNoFurther) {
+  // The editor hook's check-out guard answers CN_KEYDOWN with 1 to stop a key.
+  HWND h = edit->Handle();
+  std::vector<UINT> later;
+  WNDPROC old = SetWindowProc(h, [&](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg == CN_KEYDOWN && wp == 'G') return 1;
+    if (msg == WM_KEYDOWN || msg == WM_CHAR) later.push_back(msg);
+    return CallWindowProc(old, w, msg, wp, lp);
+  });
+  TypeText(edit, "gh");
+  SetWindowProc(h, old);
+  EXPECT_EQ(edit->Text(), "h");
+  EXPECT_EQ(later, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
+}
+
 TEST_F(MessagesFixture, KeyDownSentByCodeTypesIntoTheControl) {
   // The guard of a read-only editor re-sends the key after checking a file out.
   SendMessage(edit->Handle(), WM_KEYDOWN, 'K', 0);

@@ -294,6 +294,8 @@ class TApplication : public TComponent {
   void CancelHint();
   void HideHint();
   THintWindow* HintWindow() const { return hintWindow_.get(); }
+  // The control whose hint shows now (nullptr when none does).
+  TControl* HintControl() const { return hintControl_; }
   TShowHintEvent OnShowHint;
   TNotifyEvent OnHint;
 
@@ -322,7 +324,7 @@ class TApplication : public TComponent {
   int hintShortPause_ = 50;
   int hintHidePause_ = 2500;
   std::unique_ptr<THintWindow> hintWindow_;
-  friend class TApplicationAccess;
+  TControl* hintControl_ = nullptr;
 };
 
 class TScreen : public TComponent {
