@@ -58,14 +58,6 @@ using TSingletonPtr = std::unique_ptr<TSingleton, TSingletonDestroyer>;
 class TSingleton : public rtl::TObject {
   RTL_DECLARE_CLASS(TSingleton)
  public:
-  // The real constructor: makes an object of cls through its class descriptor, then calls its
-  // Initialize. When Initialize raises, the object is destroyed through DestroyInstance (so
-  // Finalize undoes whatever was done) and the exception goes on. Only the registry calls it.
-  static TSingletonPtr CreateInstance(rtl::TClass cls);
-  // The real destructor: Finalize, then the object goes. Only the registry calls it (through
-  // TSingletonPtr).
-  virtual void DestroyInstance();
-
   // Guards: constructing or freeing a singleton by hand raises ESingletonError.
   [[noreturn]] static void Create(rtl::TClass cls);
   [[noreturn]] void Free();
@@ -76,10 +68,21 @@ class TSingleton : public rtl::TObject {
 
  protected:
   TSingleton() = default;
+  // The real constructor: makes an object of cls through its class descriptor, then calls its
+  // Initialize. When Initialize raises, the object is destroyed through DestroyInstance (so
+  // Finalize undoes whatever was done) and the exception goes on. Only the registry calls it.
+  static TSingletonPtr CreateInstance(rtl::TClass cls);
+  // The real destructor: Finalize, then the object goes. Only the registry calls it (through
+  // TSingletonPtr).
+  virtual void DestroyInstance();
   // Hooks, empty here: Initialize sets fields and installs hooks, Finalize releases them.
   // Finalize must cope with an Initialize that stopped half-way.
   virtual void Initialize() {}
   virtual void Finalize() {}
+
+ private:
+  friend class TSingletonRegistry;
+  friend struct TSingletonDestroyer;
 };
 
 // The process-wide list of singleton instances and of variant registrations.
