@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "vcl/Classes.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -18,12 +20,13 @@ class TProbe : public TComponent {
   ~TProbe() override {
     if (destroyed_) ++*destroyed_;
   }
-  std::vector<std::pair<TComponent*, TOperation>> Heard;
+  // What was heard, by address: the component may be gone when the test looks.
+  std::vector<std::pair<std::uintptr_t, TOperation>> Heard;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
-    Heard.push_back({AComponent, Operation});
+    Heard.push_back({reinterpret_cast<std::uintptr_t>(AComponent), Operation});
   }
 
  private:
@@ -31,6 +34,10 @@ class TProbe : public TComponent {
 };
 
 RTL_DEFINE_CLASS(TProbe, TComponent)
+
+std::pair<std::uintptr_t, TOperation> Event(const void* Component, TOperation Operation) {
+  return {reinterpret_cast<std::uintptr_t>(Component), Operation};
+}
 
 TEST(CoreComponents, OwnerFreesItsComponentsAndHearsInsertAndRemove) {
   int destroyed = 0;
@@ -42,12 +49,13 @@ TEST(CoreComponents, OwnerFreesItsComponentsAndHearsInsertAndRemove) {
   EXPECT_EQ(b->ComponentIndex(), 1);
   EXPECT_EQ(a->Owner(), owner.get());
   ASSERT_EQ(owner->Heard.size(), 2u);
-  EXPECT_EQ(owner->Heard[0], (std::pair<TComponent*, TOperation>{a, opInsert}));
+  EXPECT_EQ(owner->Heard[0], Event(a, opInsert));
+  auto removed = Event(a, opRemove);
   delete a;  // freed early: leaves the list, the owner and the siblings hear it
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(owner->ComponentCount(), 1);
-  EXPECT_EQ(owner->Heard.back(), (std::pair<TComponent*, TOperation>{a, opRemove}));
-  EXPECT_EQ(b->Heard.back(), (std::pair<TComponent*, TOperation>{a, opRemove}));
+  EXPECT_EQ(owner->Heard.back(), removed);
+  EXPECT_EQ(b->Heard.back(), removed);
   owner.reset();
   EXPECT_EQ(destroyed, 2);
   EXPECT_THROW(TProbe().Components(0), rtl::Exception);
@@ -88,9 +96,10 @@ TEST(CoreComponents, FreeNotificationTellsComponentsOfOtherOwners) {
   auto owner = std::make_unique<TProbe>();
   auto* watched = new TProbe(owner.get());
   watched->FreeNotification(&watcher);
+  auto removed = Event(watched, opRemove);
   owner.reset();
   ASSERT_FALSE(watcher.Heard.empty());
-  EXPECT_EQ(watcher.Heard.back(), (std::pair<TComponent*, TOperation>{watched, opRemove}));
+  EXPECT_EQ(watcher.Heard.back(), removed);
 }
 
 TEST(CoreComponents, TagAndRemovalGiveOwnershipBack) {
