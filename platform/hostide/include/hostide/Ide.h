@@ -114,7 +114,12 @@ class TIde {
   TVersionControl& VersionControl() { return *vcs_; }
   std::string VcsMenuName();
   int VcsVerbCount();  // asked when a menu opens and after every command
+  // Releases the client and unloads the add-in.
   void ReleaseVersionControl();
+  // Releases the client only; the add-in's code stays loaded until the IDE goes.
+  void ReleaseVcsClient();
+  // Closes the project and every file (the add-ins hear it).
+  void CloseAll();
 
  private:
   std::shared_ptr<TModule> LoadModule(const std::string& fileName, bool projectModule);

@@ -20,6 +20,9 @@ class TVersionControl {
   // it for the client. False, with the reason in LastError(), when nothing is registered, the
   // library cannot be loaded or has no entry point, or it returned no client.
   bool Load(const std::string& versionControlKey, ota::TIToolServices* toolServices);
+  // Releases the client; the add-in stays loaded, so that objects of its code still held by the
+  // IDE's windows can go first.
+  void ReleaseClient();
   // Releases the client and unloads the loader (which unloads the add-in).
   void Release();
 

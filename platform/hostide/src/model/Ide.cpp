@@ -36,8 +36,7 @@ TIde::TIde(const THostVariant& variant, TIdeShell* shell)
 
 TIde::~TIde() {
   // The add-in still hears the project and its files close, then it is released.
-  if (project_) CloseProject();
-  while (!modules_.empty()) DestroyModule(modules_.back());
+  CloseAll();
   ReleaseVersionControl();
   toolServices_->Detach();
   toolServices_->Release();
@@ -408,5 +407,16 @@ int TIde::VcsVerbCount() {
 }
 
 void TIde::ReleaseVersionControl() { vcs_->Release(); }
+
+void TIde::ReleaseVcsClient() { vcs_->ReleaseClient(); }
+
+void TIde::CloseAll() {
+  if (project_) CloseProject();
+  while (!modules_.empty()) {
+    auto module = modules_.back();
+    FileNotification(ota::fnFileClosing, module->FileName());
+    DestroyModule(module);
+  }
+}
 
 }  // namespace hostide

@@ -48,8 +48,12 @@ bool TVersionControl::Load(const std::string& versionControlKey,
   return true;
 }
 
-void TVersionControl::Release() {
+void TVersionControl::ReleaseClient() {
   if (client_) std::exchange(client_, nullptr)->Release();
+}
+
+void TVersionControl::Release() {
+  ReleaseClient();
   if (library_) {
     if (auto done = reinterpret_cast<TVCSManagerExitProc>(
             win::GetProcAddress(library_, VCSManagerExitName)))

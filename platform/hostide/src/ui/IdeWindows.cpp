@@ -37,15 +37,22 @@ void TIdeWindows::Start() {
 void TIdeWindows::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  ide_.reset();  // closes the project and files, releases the client
+  // The order keeps the add-in's code loaded while anything of it may still run: files close
+  // (the add-in hears it) and their windows go with the components the add-in put on them, then
+  // the client is released (it takes its menu items back), then the main window goes, and only
+  // then is the add-in unloaded.
+  ide_->CloseAll();
   for (auto& [module, w] : windows_) {
     delete w.editor;
     delete w.designer;
   }
   windows_.clear();
   vcl::FreeReleasedForms();
+  ide_->ReleaseVcsClient();
   delete mainWindow_;
   mainWindow_ = nullptr;
+  vcl::FreeReleasedForms();
+  ide_.reset();
 }
 
 TIdeWindows::TModuleWindows* TIdeWindows::Find(const std::string& fileName) {

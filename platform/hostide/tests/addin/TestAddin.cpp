@@ -26,6 +26,24 @@ std::string EnvOr(const char* name, const char* fallback) {
   return value ? value : fallback;
 }
 
+// Put on each editor window the add-in sees open, as an editor hook is: its code must still be
+// loaded when the window goes.
+class TTestEditorComp : public vcl::TComponent {
+ public:
+  explicit TTestEditorComp(vcl::TComponent* owner) : vcl::TComponent(owner) {
+    SetName("TestAddinComp");
+  }
+  ~TTestEditorComp() override { Log("EditorComp freed"); }
+};
+
+void AttachToEditorWindows() {
+  for (int i = 0; i < vcl::Screen()->FormCount(); ++i) {
+    vcl::TCustomForm* form = vcl::Screen()->Forms(i);
+    if (form->ClassName() == "TEditWindow" && !form->FindComponent("TestAddinComp"))
+      new TTestEditorComp(form);
+  }
+}
+
 // Follows one module as an add-in follows a unit with a form; frees itself with its module.
 class TTestModuleNotifier : public ota::TIModuleNotifier {
  public:
@@ -56,6 +74,7 @@ class TTestNotifier : public ota::TIAddInNotifier {
     Log("FileNotification " + std::to_string(code) + " " + fileName);
     cancel = false;
     if (code != ota::fnFileOpened) return;
+    AttachToEditorWindows();
     ota::TIModuleInterface* module = services_->GetModuleInterface(fileName);
     if (!module) return;
     ota::TIRef<ota::TIFormInterface> form(module->GetFormInterface());

@@ -80,6 +80,21 @@ TEST_F(VersionControlUi, MenuNameVerbCountsAndProjectChanges) {
   EXPECT_EQ(ReadLines(log).back(), "Released");
 }
 
+TEST_F(VersionControlUi, WindowsHoldingAddInObjectsGoBeforeTheAddInIsUnloaded) {
+  StartIde("D4");
+  ASSERT_TRUE(Services()->OpenProject(kProject));
+  ASSERT_TRUE(Services()->OpenFile(kMain));
+  ASSERT_TRUE(Services()->OpenFile(kTools));
+  windows->Shutdown();  // the add-in's components on the editor windows run its code
+  Lines lines = ReadLines(log);
+  auto at = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "EditorComp freed"), 2);
+  EXPECT_LT(at("EditorComp freed"), at("Released"));
+  EXPECT_EQ(lines.back(), "Released");
+}
+
 TEST_F(VersionControlUi, AnEmptyMenuNameMakesNoMenu) {
   setenv("QRV_TEST_ADDIN_MENU", "", 1);
   StartIde("D4");
