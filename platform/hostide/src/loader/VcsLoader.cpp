@@ -38,7 +38,10 @@ ota::TIVCSClient* Fail(std::string message) {
 }  // namespace
 
 extern "C" QRV_EXPORT ota::TIVCSClient* VCSManagerInit(ota::TIToolServices* toolServices) {
-  if (addIn) return Fail("The add-in is already loaded");
+  if (addIn) {  // a second call gets nothing; the add-in already running stays
+    lastError = "The add-in is already loaded";
+    return nullptr;
+  }
   lastError.clear();
   std::string dllName;
   try {

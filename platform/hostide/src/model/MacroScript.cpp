@@ -226,7 +226,7 @@ TKeyStroke ParseKeyStroke(std::string_view spec) {
 }
 
 std::string KeyName(vcl::WORD key) {
-  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, char(key));
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
   for (const auto& k : kKeyNames)
     if (k.key == key) return k.name;
   return {};

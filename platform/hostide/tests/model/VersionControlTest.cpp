@@ -110,5 +110,24 @@ TEST_F(VersionControl, WithoutAWorkingClientTheIdeRunsWithoutVersionControl) {
   EXPECT_NE(ide.LastError().find("is no version control manager"), std::string::npos);
 }
 
+TEST_F(VersionControl, TheLoaderHandsOutOneClientOnly) {
+  env.InstallTestAddIn("D3");
+  TIde ide(*FindHostVariant("D3"));  // for its tool services
+  win::HMODULE loader = win::LoadLibrary(win::ToWindowsPath(BinDir() / "QRVD3.dll"));
+  ASSERT_NE(loader, nullptr);
+  auto init = reinterpret_cast<ota::TVCSManagerInitProc>(
+      win::GetProcAddress(loader, ota::VCSManagerInitName));
+  auto exit =
+      reinterpret_cast<TVCSManagerExitProc>(win::GetProcAddress(loader, VCSManagerExitName));
+  ASSERT_TRUE(init && exit);
+  ota::TIVCSClient* client = init(ide.ToolServices());
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(init(ide.ToolServices()), nullptr);
+  EXPECT_EQ(client->GetIDString(), "Quorvane.TestAddin");  // the first still runs
+  client->Release();
+  exit();
+  win::FreeLibrary(loader);
+}
+
 }  // namespace
 }  // namespace hostide::testing
