@@ -72,6 +72,18 @@ TEST_F(ProjectPathsTest, SourceSafesOwnErrorsPassOn) {
   }
 }
 
+TEST_F(ProjectPathsTest, WithoutARootNothingCanBeMade) {
+  // A database object that was never opened has no projects at all.
+  ssapi::ComPtr<ssapi::IVSSDatabase> closed = ssapi::CreateVSSDatabase();
+  EXPECT_EQ(SpecOf(ForceVSSProject(*closed, "/")), "<none>");
+  try {
+    ForceVSSProject(*closed, "/A/B");
+    FAIL() << "no error";
+  } catch (const EQRVException& e) {
+    EXPECT_EQ(e.Message(), "Cannot Create SubProject /");
+  }
+}
+
 TEST_F(ProjectPathsTest, LocalFilesMapBelowTheTiedProject) {
   AddFile("/App", "C:\\Work\\App\\Main.pas");
   AddFile("/App/Forms", "C:\\Work\\App\\Forms\\About.pas");
