@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -31,6 +32,9 @@ struct THost {
   const char* winenv;  // winenv's --host
   const char* ideKey;  // under Software\Borland and under the add-in's root
 };
+// How GoogleTest names a host in test names and messages.
+void PrintTo(const THost& host, std::ostream* out) { *out << host.id; }
+
 constexpr THost kD3{"D3", "delphi3", "Delphi\\3.0"};
 constexpr THost kD4{"D4", "delphi4", "Delphi\\4.0"};
 constexpr THost kB4{"B4", "cbuilder4", "C++Builder\\4.0"};
@@ -124,21 +128,23 @@ class HostIdeTest : public ::testing::Test {
   std::optional<std::string> savedPrefix_;
 };
 
-TEST_F(HostIdeTest, EachLibraryLoadsThroughTheIdesLoader) {
-  for (const THost* host : {&kD3, &kD4, &kB4}) {
-    SCOPED_TRACE(host->id);
-    TearDown();
-    SetUp();
-    LayOut(*host);
-    EXPECT_EQ(Play("start\n"
-                   "expect-vcs id Brantmoor.Quorvane\n"
-                   "expect-vcs menu-name S&ourceSafe\n"
-                   "expect-menu S&ourceSafe exists yes\n"
-                   "expect-vcs verb-count 0\n"
-                   "exit\n"),
-              0);
-  }
+class HostIdeLoadTest : public HostIdeTest, public ::testing::WithParamInterface<THost> {};
+
+TEST_P(HostIdeLoadTest, LibraryLoadsThroughTheIdesLoader) {
+  LayOut(GetParam());
+  EXPECT_EQ(Play("start\n"
+                 "expect-vcs id Brantmoor.Quorvane\n"
+                 "expect-vcs menu-name S&ourceSafe\n"
+                 "expect-menu S&ourceSafe exists yes\n"
+                 "expect-vcs verb-count 0\n"
+                 "exit\n"),
+            0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostIdeLoadTest, ::testing::Values(kD3, kD4, kB4),
+                         [](const ::testing::TestParamInfo<THost>& info) {
+                           return std::string(info.param.id);
+                         });
 
 TEST_F(HostIdeTest, ShiftAtLoadAndYesRunsTheIdeWithoutTheAddIn) {
   LayOut(kB4);
