@@ -99,6 +99,29 @@ TEST_F(QRVFormTest, AFormFreedByItsOwnerSavesUnderItsOwnClass) {
   EXPECT_EQ(Bounds(*next), (std::vector<int>{60, 70, 500, 400}));
 }
 
+// A window that places itself, as the splash does.
+class TFrmSelfPlaced : public TQRVForm {
+  RTL_DECLARE_CLASS(TFrmSelfPlaced)
+ public:
+  TFrmSelfPlaced() {
+    SetBounds(40, 30, 400, 300);
+    AfterConstruction();
+  }
+  void RestorePlacement() override { SetBounds(5, 5, 100, 50); }
+};
+RTL_DEFINE_CLASS(TFrmSelfPlaced, TQRVForm)
+
+TEST_F(QRVFormTest, AWindowThatPlacesItselfReplacesTheRestore) {
+  {
+    win::TRegistry registry;
+    registry.SetRootKey(win::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey("\\" + QRVGlobals()->RegRoot + "\\Window\\TFrmSelfPlaced", true));
+    registry.WriteInteger("Left", 300);
+  }
+  TFormPtr<TFrmSelfPlaced> form(new TFrmSelfPlaced());
+  EXPECT_EQ(Bounds(*form), (std::vector<int>{5, 5, 100, 50}));
+}
+
 TEST_F(QRVFormTest, TheDesignValuesOfEveryWindow) {
   TFormPtr<TFrmProbe> form(new TFrmProbe());
   EXPECT_EQ(form->Font()->Name(), "MS Sans Serif");
