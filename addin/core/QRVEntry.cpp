@@ -11,7 +11,7 @@
 namespace qrv {
 
 void ShowSplash() {
-  std::unique_ptr<TFrmSplash> splash = QRVFormFactory()->CreateFrmSplash();
+  TFormPtr<TFrmSplash> splash = QRVFormFactory()->CreateFrmSplash();
   auto* owner = dynamic_cast<vcl::TCustomForm*>(splash->Owner());
   if (!owner) {
     splash->Close();

@@ -5,7 +5,7 @@
 namespace qrv {
 
 RTL_DEFINE_CLASS(TSplashPanel, vcl::TPanel)
-RTL_DEFINE_CLASS(TFrmSplash, vcl::TForm)
+RTL_DEFINE_CLASS(TFrmSplash, TQRVForm)
 
 namespace {
 // The picture is drawn at this size and shown scaled to the panel's inside.
@@ -32,7 +32,7 @@ void TSplashPanel::Paint() {
   vcl::Frame3D(Canvas(), r, FrameTopColor, FrameBottomColor, FrameWidth);
 }
 
-TFrmSplash::TFrmSplash(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+TFrmSplash::TFrmSplash(vcl::TComponent* AOwner) : TQRVForm(AOwner) {
   SetName("FrmSplash");
   SetBorderStyle(vcl::bsNone);
   SetBorderIcons({});

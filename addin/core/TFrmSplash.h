@@ -2,6 +2,7 @@
 // The splash window shown while the IDE starts: the product's picture on a panel with a
 // three-dimensional frame, placed directly below the IDE's own splash form, which owns it.
 
+#include "addin/core/TQRVForm.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -22,8 +23,7 @@ class TSplashPanel : public vcl::TPanel {
   void Paint() override;
 };
 
-// Base: the class library's form. It places itself (PlaceBelow), so it has no stored placement.
-class TFrmSplash : public vcl::TForm {
+class TFrmSplash : public TQRVForm {
   RTL_DECLARE_CLASS(TFrmSplash)
  public:
   static constexpr int SplashWidth = 370;
@@ -32,6 +32,8 @@ class TFrmSplash : public vcl::TForm {
 
   // Borderless, SplashWidth wide, its top at the form's bottom edge, centred on it horizontally.
   void PlaceBelow(const vcl::TCustomForm& Form);
+  // The splash places itself (PlaceBelow): no stored placement is loaded.
+  void RestorePlacement() override {}
 
   TSplashPanel* pnlSplash = nullptr;
   vcl::TImage* imgSplash = nullptr;

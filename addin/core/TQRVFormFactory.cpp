@@ -8,14 +8,14 @@ RTL_DEFINE_CLASS(TQRVFormFactory, TSingleton)
 
 TQRVFormFactory* QRVFormFactory() { return TQRVFormFactory::_Instance(); }
 
-std::unique_ptr<TFrmSplash> TQRVFormFactory::CreateFrmSplash() {
+TFormPtr<TFrmSplash> TQRVFormFactory::CreateFrmSplash() {
   vcl::TApplication* app = vcl::Application();
   vcl::TCustomForm* owner = nullptr;
   for (int i = 0; i < app->ComponentCount() && !owner; ++i)
     if (auto* form = dynamic_cast<vcl::TCustomForm*>(app->Components(i));
         form && form->Name().empty())
       owner = form;
-  return std::make_unique<TFrmSplash>(owner);
+  return TFormPtr<TFrmSplash>(new TFrmSplash(owner));
 }
 
 }  // namespace qrv

@@ -15,7 +15,7 @@ class TQRVFormFactory : public TSingleton {
   // The splash window, owned by the IDE's splash form (the first form among the application's
   // components without a component name) when there is one: the caller then hands it over
   // (release()) once it is shown. Without such a form, the caller's.
-  virtual std::unique_ptr<TFrmSplash> CreateFrmSplash();
+  virtual TFormPtr<TFrmSplash> CreateFrmSplash();
 
  protected:
   TQRVFormFactory() = default;
