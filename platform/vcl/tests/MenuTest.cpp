@@ -2,6 +2,7 @@
 // reach their items through WM_COMMAND, pop-up menus and a form's menu bar.
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -127,6 +128,11 @@ TEST(MenuItems, SeparatorsAndShortCutsShowInTheMenu) {
                                       "&Purge...\tShift+Del"}));
   invert->SetShortCut(ShortCut(VK_F5, {}));  // changes show at once
   EXPECT_EQ(invert->Peer()->Action()->text().toStdString(), "&Invert Selection\tF5");
+  purge->SetVisible(false);
+  selectAll->SetEnabled(false);
+  EXPECT_EQ(ActionTexts(shown),
+            (std::vector<std::string>{"Select &All", "-", "&Invert Selection\tF5"}));
+  EXPECT_FALSE(selectAll->Peer()->Action()->isEnabled());
   menu.CloseMenu();
 }
 
@@ -183,6 +189,29 @@ TEST(PopupMenus, AChosenItemArrivesAsACommandMessage) {
   UnhookWindowsHookEx(hook);
   menu.CloseMenu();
   EXPECT_FALSE(menu.Showing());
+}
+
+TEST(PopupMenus, ARightClickOnAControlPopsUpItsMenuThere) {
+  auto form = MakeForm(300, 200);
+  form->Show();
+  auto* menu = new TPopupMenu(form.get());
+  menu->Items()->Add(MakeItem("&View..."));
+  TPoint popupAt{-1, -1};
+  menu->OnPopup = [&](TObject*) { popupAt = menu->PopupPoint(); };
+  auto* panel = new TWinControl(form.get());
+  panel->SetParent(form.get());
+  panel->SetBounds(10, 10, 100, 80);
+  panel->SetPopupMenu(menu);
+
+  QWidget* w = WidgetOf(panel);
+  QPoint local(20, 30);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
+  QCoreApplication::sendEvent(w, &event);
+  TPoint expected = panel->ClientToScreen({20, 30});
+  EXPECT_EQ(popupAt, expected);
+  EXPECT_TRUE(menu->Showing());
+  EXPECT_EQ(menu->PopupComponent(), panel);
+  menu->CloseMenu();
 }
 
 TEST(PopupMenus, OpeningASubMenuClicksItsParentFirst) {
