@@ -1,6 +1,7 @@
 // The list box: rows with data, selection, owner-drawn rows, and scrolling through messages.
 
 #include <QAbstractScrollArea>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,12 @@ TEST_F(ListBoxTest, ClicksSelectRowsAndReportThem) {
   EXPECT_EQ(list->ItemIndex(), 1);
   EXPECT_TRUE(list->Selected(1));
   EXPECT_EQ(clicks, 1);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(Area(), &down);  // the keyboard moves the selection too
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_FALSE(list->Selected(1));
+  EXPECT_EQ(clicks, 2);
+  clicks = 1;
 
   list->SetMultiSelect(true);
   Click(viewport, rowPoint(2));
@@ -196,6 +203,8 @@ TEST_F(ListBoxTest, ScrollMessagesSentByCodeScrollLikeTheUsersOwn) {
     list->Perform(c.Msg, MakeWParam(c.Code, c.Pos));
     EXPECT_EQ(list->TopIndex(), c.Top) << c.Code;
   }
+  list->Perform(WM_MOUSEWHEEL, MakeWParam(0, -240));  // two notches down: six rows
+  EXPECT_EQ(list->TopIndex(), 6);
   list->Perform(WM_HSCROLL, MakeWParam(SB_THUMBPOSITION, 120));
   EXPECT_EQ(list->HorzPosition(), 120);
   EXPECT_EQ(list->ItemRect(0).Left, Area()->viewport()->pos().x() - 120);
