@@ -88,11 +88,7 @@ void TCustomComboBox::SetItems(const rtl::TStrings* Value) {
   if (Value) items_->Assign(*Value);
 }
 
-void TCustomComboBox::Clear() {
-  RemoveAllEntries();
-  StoreText("");
-  MirrorSelection();
-}
+void TCustomComboBox::Clear() { RemoveAllEntries(); }
 
 void TCustomComboBox::CheckIndex(int Index) const {
   if (Index < 0 || Index >= static_cast<int>(entries_.size()))
@@ -138,6 +134,7 @@ void TCustomComboBox::RemoveEntry(int Index) {
 void TCustomComboBox::RemoveAllEntries() {
   entries_.clear();
   itemIndex_ = -1;
+  selStart_ = selLength_ = 0;
   // Emptying the list empties the edit field too, as on the original.
   StoreText("");
   MirrorEntries();

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,38 @@ TEST_F(ListBoxTest, ScrollMessagesSentByCodeScrollLikeTheUsersOwn) {
   EXPECT_EQ(list->ItemRect(0).Left, Area()->viewport()->pos().x() - 120);
   list->Perform(WM_HSCROLL, MakeWParam(SB_RIGHT, 0));
   EXPECT_EQ(list->HorzPosition(), 600 - Area()->viewport()->width());
+}
+
+// A list whose window is made afresh (as a property change of a subclass may ask): the rows, the
+// selection and the scroll position are the control's and come back in the new window.
+class TRecreatingListBox : public TListBox {
+ public:
+  using TListBox::TListBox;
+  void Recreate() {
+    DestroyWidget();
+    HandleNeeded();
+  }
+};
+
+TEST(ListBoxWindow, ANewWindowShowsTheSameRowsSelectionAndPosition) {
+  auto form = MakeForm();
+  auto* list = new TRecreatingListBox(form.get());
+  list->SetParent(form.get());
+  list->SetBounds(0, 0, 150, 100);
+  list->SetStyle(lbOwnerDrawFixed);
+  for (int i = 0; i < 30; ++i) list->Items()->Add(std::to_string(i));
+  list->SetItemIndex(12);
+  int top = list->TopIndex();
+  QPointer<QWidget> before(WidgetOf(list));
+  list->Recreate();
+  ASSERT_NE(WidgetOf(list), nullptr);
+  EXPECT_TRUE(before.isNull());  // the old window is gone
+  EXPECT_EQ(list->Count(), 30);
+  EXPECT_EQ(list->ItemIndex(), 12);
+  EXPECT_EQ(list->TopIndex(), top);
+  auto* area = dynamic_cast<QAbstractScrollArea*>(WidgetOf(list));
+  EXPECT_EQ(area->verticalScrollBar()->value(), top);
+  EXPECT_EQ(list->ItemAtPos(Center(list->ItemRect(12)), true), 12);
 }
 
 // A list that reports its scrolling, as the difference panes do, and takes a scroll message
