@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -14,6 +15,7 @@
 #include "ListsTestSupport.h"
 #include "MenuPeer.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 
 using namespace vcl;
 using namespace vcl::testing;
@@ -265,6 +267,28 @@ TEST(MainMenus, TheFormShowsTheBarAndDispatchesItsCommands) {
   delete menu;  // the form lets go of its menu
   EXPECT_EQ(form->Menu(), nullptr);
   EXPECT_EQ(form->ClientHeight(), clientBefore);
+}
+
+TEST(MainMenus, AShortCutTypedIntoAControlClicksTheMenuItem) {
+  auto form = MakeForm(300, 200);
+  auto* menu = new TMainMenu(form.get());
+  std::vector<std::string> log;
+  TMenuItem* file = MakeItem("&File");
+  TMenuItem* open = MakeItem("&Open", &log);
+  open->SetShortCut(ShortCut('O', {ssCtrl}));
+  menu->Items()->Add(file);
+  file->Add(open);
+  form->SetMenu(menu);
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  form->Show();
+
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+  QCoreApplication::sendEvent(WidgetOf(edit), &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_O, Qt::ControlModifier);
+  QCoreApplication::sendEvent(WidgetOf(edit), &release);
+  EXPECT_EQ(log, std::vector<std::string>{"&Open"});
+  EXPECT_EQ(edit->Text(), "");
 }
 
 }  // namespace
