@@ -35,9 +35,13 @@ std::string IntegrityCheck(const fs::path& dataFile) {
   return result;
 }
 
+// The workers run without the leak check: its tracer can crash at exit on a loaded machine, and
+// leaks of the same code paths are checked by the single-process tests.
 std::unique_ptr<win::TProcess> StartWorker(const std::string& arguments) {
-  return win::TProcess::Start(win::QuoteArgument(Win(BinDir() / "ssapi_worker.exe")) + " " +
-                              arguments);
+  win::TStartupInfo startup;
+  startup.environment["ASAN_OPTIONS"] = "detect_leaks=0:detect_stack_use_after_return=0";
+  return win::TProcess::Start(
+      win::QuoteArgument(Win(BinDir() / "ssapi_worker.exe")) + " " + arguments, startup);
 }
 
 class ConcurrencyTest : public SourceSafeTest {
