@@ -249,33 +249,8 @@ class TListBoxWidget : public QAbstractScrollArea {
     int wanted = bar->sliderPosition();
     bar->setSliderPosition(bar->value());  // the message decides where the list goes
     WORD code = SB_ENDSCROLL;
-    int pos = 0;
-    switch (Action) {
-      case QAbstractSlider::SliderSingleStepAdd:
-        code = SB_LINEDOWN;
-        break;
-      case QAbstractSlider::SliderSingleStepSub:
-        code = SB_LINEUP;
-        break;
-      case QAbstractSlider::SliderPageStepAdd:
-        code = SB_PAGEDOWN;
-        break;
-      case QAbstractSlider::SliderPageStepSub:
-        code = SB_PAGEUP;
-        break;
-      case QAbstractSlider::SliderToMinimum:
-        code = SB_TOP;
-        break;
-      case QAbstractSlider::SliderToMaximum:
-        code = SB_BOTTOM;
-        break;
-      case QAbstractSlider::SliderMove:
-        code = bar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION;
-        pos = wanted;
-        break;
-      default:
-        return;
-    }
+    if (!ScrollCodeOfSliderAction(Action, bar->isSliderDown(), code)) return;
+    const int pos = Action == QAbstractSlider::SliderMove ? wanted : 0;
     SendMessage(control_->Handle(), Vertical ? WM_VSCROLL : WM_HSCROLL, MakeWParam(code, pos), 0);
   }
 

@@ -79,37 +79,41 @@ void TWidgetPeer::TranslateScrollBars(QAbstractScrollArea* Area) {
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, vertical](int action) {
       if (Updating() || !handle_) return;
       WORD code;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd:
-          code = SB_LINEDOWN;
-          break;
-        case QAbstractSlider::SliderSingleStepSub:
-          code = SB_LINEUP;
-          break;
-        case QAbstractSlider::SliderPageStepAdd:
-          code = SB_PAGEDOWN;
-          break;
-        case QAbstractSlider::SliderPageStepSub:
-          code = SB_PAGEUP;
-          break;
-        case QAbstractSlider::SliderToMinimum:
-          code = SB_TOP;
-          break;
-        case QAbstractSlider::SliderToMaximum:
-          code = SB_BOTTOM;
-          break;
-        case QAbstractSlider::SliderMove:
-          code = SB_THUMBTRACK;
-          break;
-        default:
-          return;
-      }
+      if (!ScrollCodeOfSliderAction(action, true, code)) return;
       int old = bar->value();
       QPointer<QScrollBar> guard(bar);
       bool passed = SendWithPending(vertical ? WM_VSCROLL : WM_HSCROLL,
                                     MakeWParam(code, bar->sliderPosition()), 0, bar, nullptr, true);
       if (!passed && guard) bar->setSliderPosition(old);
     });
+  }
+}
+
+bool ScrollCodeOfSliderAction(int Action, bool ThumbHeld, WORD& Code) {
+  switch (Action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      Code = SB_LINEDOWN;
+      return true;
+    case QAbstractSlider::SliderSingleStepSub:
+      Code = SB_LINEUP;
+      return true;
+    case QAbstractSlider::SliderPageStepAdd:
+      Code = SB_PAGEDOWN;
+      return true;
+    case QAbstractSlider::SliderPageStepSub:
+      Code = SB_PAGEUP;
+      return true;
+    case QAbstractSlider::SliderToMinimum:
+      Code = SB_TOP;
+      return true;
+    case QAbstractSlider::SliderToMaximum:
+      Code = SB_BOTTOM;
+      return true;
+    case QAbstractSlider::SliderMove:
+      Code = ThumbHeld ? SB_THUMBTRACK : SB_THUMBPOSITION;
+      return true;
+    default:
+      return false;
   }
 }
 

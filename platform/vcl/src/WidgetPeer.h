@@ -106,6 +106,10 @@ class TWidgetUpdate {
 };
 
 // The peer of a widget or of its nearest ancestor that has one.
+// The scroll message code of a Qt slider action (SB_THUMBTRACK while the thumb is held, else
+// SB_THUMBPOSITION for a move); false for actions without one.
+bool ScrollCodeOfSliderAction(int Action, bool ThumbHeld, WORD& Code);
+
 TWidgetPeer* PeerOfWidget(QWidget* Widget);
 
 // Runs Action inside the message guard: exceptions go to Application()->HandleException(Sender).
