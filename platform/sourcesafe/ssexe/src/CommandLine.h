@@ -58,7 +58,7 @@ class TOptions {
 
  private:
   struct TEntry {
-    std::string name;  // upper case, as in the spec
+    std::string name;  // upper case, as the option is declared
     std::string value;
   };
   std::vector<TEntry> entries_;
