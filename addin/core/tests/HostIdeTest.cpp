@@ -25,8 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kInstallFolder = "C:\\Program Files\\Quorvane";
-
 struct THost {
   const char* id;      // the IDE program's -host and the libraries' suffix
   const char* winenv;  // winenv's --host
@@ -79,33 +77,17 @@ class HostIdeTest : public ::testing::Test {
     host_ = &host;
     // Programs are found by Windows rules, which want an extension.
     fs::create_symlink(BinDir() / "winenv", root_ / "winenv.exe");
-    ASSERT_EQ(
-        RunProgram({win::ToWindowsPath(root_ / "winenv.exe"), "init", (root_ / "env").string(),
-                    "--host", host.winenv, "--no-sourcesafe", "--bin", BinDir().string()}),
-        0);
+    ASSERT_EQ(RunProgram({win::ToWindowsPath(root_ / "winenv.exe"), "init",
+                          (root_ / "env").string(), "--host", host.winenv, "--addin",
+                          "--no-sourcesafe", "--bin", BinDir().string()}),
+              0);
     win::SetEnvironmentPrefix(root_ / "env");
-
-    const std::string library = std::string(kInstallFolder) + "\\Vss" + host.id + ".dll";
-    const std::string loader = std::string(kInstallFolder) + "\\QRV" + host.id + ".dll";
-    fs::create_directories(win::ToHostPath(kInstallFolder));
-    fs::copy_file(BinDir() / ("Vss" + std::string(host.id) + ".dll"), win::ToHostPath(library));
-    fs::copy_file(BinDir() / ("QRV" + std::string(host.id) + ".dll"), win::ToHostPath(loader));
-    WriteString(std::string("Software\\Borland\\") + host.ideKey + "\\Version Control",
-                "VcsManager", loader);
-    WriteString(AddInKey(), "DllName", library);
   }
 
   std::string AddInKey() const {
     return std::string("Software\\Brantmoor\\Quorvane\\") + host_->ideKey;
   }
 
-  static void WriteString(const std::string& key, const std::string& name,
-                          const std::string& value) {
-    win::TRegistry registry;
-    registry.SetRootKey(win::HKEY_CURRENT_USER);
-    ASSERT_TRUE(registry.OpenKey("\\" + key, true));
-    registry.WriteString(name, value);
-  }
   static void WriteBool(const std::string& key, const std::string& name, bool value) {
     win::TRegistry registry;
     registry.SetRootKey(win::HKEY_CURRENT_USER);
