@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -37,6 +38,13 @@ std::string CommitTrap(const std::string& table, const std::string& event) {
          event + " ON " + table + " BEGIN INSERT INTO trap VALUES(-1); END;";
 }
 const char* kNoTrap = "DROP TRIGGER trap_commit; DROP TABLE trap;";
+
+// "f<i>.txt" (printed: GCC 12 at -O3 warns falsely about concatenating to_string's result).
+std::string FileName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f%d.txt", i);
+  return name;
+}
 
 ESourceSafeError ErrorOf(const std::function<void()>& body) {
   try {
@@ -99,7 +107,7 @@ class EngineTest : public ::testing::Test {
     auto project = admin_->NewProject(1, "P", "");
     std::vector<sourcesafe::TItemId> ids;
     for (int i = 0; i < n; ++i) {
-      std::string name = "f" + std::to_string(i) + ".txt";
+      std::string name = FileName(i);
       ids.push_back(admin_->AddFile(project.id, Write("added/" + name, "base\n"), {}).id);
     }
     return ids;
@@ -120,7 +128,7 @@ TEST_F(EngineTest, ABatchChecksOutEveryFileOrNone) {
   auto checkoutAll = [&] {
     TBatch batch(*admin_);
     for (std::size_t i = 0; i < ids.size(); ++i)
-      admin_->Checkout(ids[i], Local("admin/f" + std::to_string(i) + ".txt"), {});
+      admin_->Checkout(ids[i], Local("admin/" + FileName(static_cast<int>(i))), {});
     batch.Commit();
   };
   EXPECT_EQ(ErrorOf(checkoutAll).Code(), sourcesafe::kCheckedOutByOther);
@@ -129,7 +137,7 @@ TEST_F(EngineTest, ABatchChecksOutEveryFileOrNone) {
     TBatch batch(*admin_);
     for (std::size_t i = 0; i < ids.size(); ++i) {
       try {
-        admin_->Checkout(ids[i], Local("admin/f" + std::to_string(i) + ".txt"), {});
+        admin_->Checkout(ids[i], Local("admin/" + FileName(static_cast<int>(i))), {});
       } catch (const ESourceSafeError&) {
       }
     }
@@ -146,7 +154,7 @@ TEST_F(EngineTest, ABatchChecksOutEveryFileOrNone) {
   checkoutAll();
   for (std::size_t i = 0; i < ids.size(); ++i) {
     EXPECT_EQ(admin_->CheckoutStatus(ids[i]), sourcesafe::TCheckoutStatus::CurrentUser);
-    EXPECT_EQ(ReadHostFile(Local("admin/f" + std::to_string(i) + ".txt")), "base\n");
+    EXPECT_EQ(ReadHostFile(Local("admin/" + FileName(static_cast<int>(i)))), "base\n");
   }
 }
 
@@ -156,7 +164,7 @@ TEST_F(EngineTest, AFailedBatchCommitWritesNoLocalFile) {
   auto checkoutAll = [&] {
     TBatch batch(*admin_);
     for (std::size_t i = 0; i < ids.size(); ++i)
-      admin_->Checkout(ids[i], Local("admin/f" + std::to_string(i) + ".txt"), {});
+      admin_->Checkout(ids[i], Local("admin/" + FileName(static_cast<int>(i))), {});
     batch.Commit();
   };
   EXPECT_NE(ErrorOf(checkoutAll).Message().find("FOREIGN KEY"), std::string::npos);
