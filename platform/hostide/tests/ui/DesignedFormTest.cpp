@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kRich = "C:\\Work\\App\\Rich.pas";
 
+bool Dark(vcl::TColor c) { return vcl::GetRValue(c) + vcl::GetGValue(c) + vcl::GetBValue(c) < 300; }
+
 class DesignedForm : public TUiFixture {
  protected:
   DesignedForm() {
@@ -126,15 +128,21 @@ TEST_F(DesignedForm, ALabelFitsItsTextAndUnderlinesTheLetterAfterTheAmpersand) {
   auto unmarked = Render(plain.get());
   ASSERT_EQ(marked->Width(), unmarked->Width());
   int letter = measure.Canvas()->TextWidth("F");
-  int differing = 0, outside = 0;
-  for (int y = 0; y < marked->Height(); ++y)
-    for (int x = 0; x < marked->Width(); ++x)
-      if (marked->Pixel(x, y) != unmarked->Pixel(x, y)) {
-        ++differing;
-        if (x > letter + 1 || y < marked->Height() / 2) ++outside;
-      }
-  EXPECT_GT(differing, 0);
-  EXPECT_EQ(outside, 0);
+  // A row below the text that only the marked label draws on: the underline, under the "F" only.
+  int underlineRows = 0;
+  for (int y = 0; y < marked->Height(); ++y) {
+    int plainInk = 0, markedInk = 0, markedBeyond = 0;
+    for (int x = 0; x < marked->Width(); ++x) {
+      plainInk += Dark(unmarked->Pixel(x, y));
+      if (Dark(marked->Pixel(x, y))) ++markedInk, markedBeyond += x > letter + 1;
+    }
+    if (plainInk == 0 && markedInk > 0) {
+      ++underlineRows;
+      EXPECT_GE(markedInk, letter - 2) << "row " << y;
+      EXPECT_EQ(markedBeyond, 0) << "row " << y;
+    }
+  }
+  EXPECT_EQ(underlineRows, 1);
 }
 
 TEST_F(DesignedForm, NonVisualComponentsAreIconsWithTheirNames) {
@@ -162,7 +170,7 @@ TEST_F(DesignedForm, NonVisualComponentsAreIconsWithTheirNames) {
     EXPECT_EQ(same, kGlyphSize * kGlyphSize);
     int text = 0;
     for (int y = kComponentIconSize; y < picture->Height(); ++y)
-      for (int x = 0; x < picture->Width(); ++x) text += picture->Pixel(x, y) == vcl::clBlack;
+      for (int x = 0; x < picture->Width(); ++x) text += Dark(picture->Pixel(x, y));
     EXPECT_GT(text, 10);
   }
 }
