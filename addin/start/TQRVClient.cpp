@@ -1,4 +1,4 @@
-#include "addin/core/TQRVClient.h"
+#include "addin/start/TQRVClient.h"
 
 #include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "CoreTestSupport.h"
 #include "addin/core/Globals.h"
-#include "addin/core/TQRVClient.h"
+#include "addin/core/tests/CoreTestSupport.h"
+#include "addin/start/TQRVClient.h"
 #include "ota/VirtIntf.h"
 #include "vcl/RobotGTest.h"
 #include "vcl/StdCtrls.h"

@@ -1,4 +1,4 @@
-#include "addin/core/TQRVFormFactory.h"
+#include "addin/forms/TQRVFormFactory.h"
 
 #include "vcl/Forms.h"
 

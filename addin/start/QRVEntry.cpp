@@ -1,11 +1,11 @@
-#include "addin/core/QRVEntry.h"
+#include "addin/start/QRVEntry.h"
 
 #include <memory>
 
 #include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
-#include "addin/core/TQRVClient.h"
-#include "addin/core/TQRVFormFactory.h"
+#include "addin/forms/TQRVFormFactory.h"
+#include "addin/start/TQRVClient.h"
 #include "vcl/Forms.h"
 
 namespace qrv {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "CoreTestSupport.h"
 #include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
-#include "addin/core/LibraryStart.h"
-#include "addin/core/QRVEntry.h"
-#include "addin/core/TFrmSplash.h"
 #include "addin/core/TQRVFactory.h"
-#include "addin/core/TQRVFormFactory.h"
+#include "addin/core/tests/CoreTestSupport.h"
+#include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
+#include "addin/start/LibraryStart.h"
+#include "addin/start/QRVEntry.h"
+#include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
 
 namespace qrv {

@@ -1,4 +1,4 @@
-#include "addin/core/LibraryStart.h"
+#include "addin/start/LibraryStart.h"
 
 #include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
@@ -8,7 +8,7 @@
 #include "addin/core/TQRVExecuteFactory.h"
 #include "addin/core/TQRVFactory.h"
 #include "addin/core/TQRVFileListBuilderFactory.h"
-#include "addin/core/TQRVFormFactory.h"
+#include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 
 namespace qrv {

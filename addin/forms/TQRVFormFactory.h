@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "addin/core/Singleton.h"
-#include "addin/core/TFrmSplash.h"
+#include "addin/start/TFrmSplash.h"
 
 namespace qrv {
 
