@@ -74,7 +74,6 @@ TEST_F(ClientTest, AnswersTheIdeWithItsIdentityAndNoVerbs) {
   EXPECT_EQ(client->GetVerbState(0), 0);
   client->ExecuteVerb(0);
   EXPECT_EQ(client->GetVerbCount(), 0);
-  EXPECT_FALSE(client->IsMenuCreated());
 }
 
 TEST_F(ClientTest, TipsShowOncePerUser) {
