@@ -5,7 +5,7 @@
 // first request and destroys every instance, the last created first, when the library unloads.
 //
 // The registry also picks the host IDE's variant classes: a variant registered under its base
-// class's name (RegisterSingleton(TQRVB4Factory, TQRVFactory)) is what every request for the base
+// class's name (RegisterSingleton(TQRVB4Globals, TQRVGlobals)) is what every request for the base
 // yields from then on. Callers therefore always name the base class.
 //
 // Writing a singleton:

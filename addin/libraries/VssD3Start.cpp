@@ -1,7 +1,7 @@
 // Start code of VssD3.dll: registers this host IDE's classes when the library is loaded and
 // destroys the singletons when it is unloaded (before the library's own static objects go).
 
-#include "addin/core/LibraryStart.h"
+#include "addin/start/LibraryStart.h"
 
 namespace {
 

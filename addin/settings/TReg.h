@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "addin/settings/TQRVRegistry.h"
+#include "addin/settings/TSetting.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/StringList.h"
 
@@ -32,9 +34,38 @@ class TReg : public rtl::TObject {
   // key; nothing to do in the base.
   virtual void PrepareRegistry(TQRVRegistry& registry);
 
+  // A described value. suffix completes the name of a numbered family ("ShortCut" + "0").
+  template <class T>
+  T Read(const TSetting<T>& setting, const std::string& suffix = {}) {
+    const std::string name = setting.Name.Get() + suffix;
+    if constexpr (std::is_same_v<T, bool>)
+      return Registry().ReadBool(name, setting.Default);
+    else if constexpr (std::is_same_v<T, int>)
+      return Registry().ReadInteger(name, setting.Default);
+    else
+      return Registry().ReadString(name, setting.Default);
+  }
+  template <class T>
+  void Write(const TSetting<T>& setting, const std::type_identity_t<T>& value,
+             const std::string& suffix = {}) {
+    const std::string name = setting.Name.Get() + suffix;
+    if constexpr (std::is_same_v<T, bool>)
+      Registry().WriteBool(name, value);
+    else if constexpr (std::is_same_v<T, int>)
+      Registry().WriteInteger(name, value);
+    else
+      Registry().WriteString(name, value);
+  }
+
   // List values: one entry per line; lines may end in CR, LF or CR LF and are written with CR LF.
   void ReadList(const std::string& name, rtl::TStrings& list);
   void WriteList(const std::string& name, const rtl::TStrings& list);
+  void ReadList(const TListSetting& setting, rtl::TStrings& list) {
+    ReadList(setting.Name.Get(), list);
+  }
+  void WriteList(const TListSetting& setting, const rtl::TStrings& list) {
+    WriteList(setting.Name.Get(), list);
+  }
 
  private:
   std::unique_ptr<TQRVRegistry> registry_;

@@ -2,6 +2,8 @@
 // The user's options (key Options under the add-in's root): synchronization on open and close,
 // viewers, menu shortcuts, the SourceSafe flag defaults, hints, editor integration, update checks,
 // comment dialogs, warnings, the pinned-file test, the error handler and the never-check-in masks.
+// Each value is one row of the table in TRegOptions.cpp (name, type, default), which its
+// accessors read.
 
 #include <memory>
 #include <string>
@@ -73,9 +75,6 @@ class TRegOptions : public TReg {
   virtual void SetFlags(const TFlags& flags);
   // Stores the whole-day part of the date as the day of the last update check.
   virtual void SetLastCheck(rtl::TDateTime date);
-
- private:
-  static std::string ShortCutName(int index);
 };
 
 }  // namespace qrv

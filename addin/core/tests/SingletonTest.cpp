@@ -9,7 +9,6 @@
 
 #include "addin/core/Globals.h"
 #include "addin/core/Singleton.h"
-#include "addin/core/TQRVFactory.h"
 
 namespace qrv {
 namespace {
@@ -88,12 +87,12 @@ class SingletonTest : public ::testing::Test {
 };
 
 TEST_F(SingletonTest, BaseAndRegisteredVariantYieldTheSameObject) {
-  RegisterSingleton(&TQRVB4Factory::StaticClass(), &TQRVFactory::StaticClass());
-  TQRVFactory* base = QRVFactory();
-  EXPECT_EQ(base->ClassName(), "TQRVB4Factory");
-  EXPECT_EQ(static_cast<TQRVFactory*>(TQRVB4Factory::_Instance()), base);
-  EXPECT_EQ(TQRVFactory::_Instance(), base);
-  EXPECT_EQ(SingletonRegistry().InstanceNames(), std::vector<std::string>{"TQRVB4Factory"});
+  RegisterSingleton(&TQRVB4Globals::StaticClass(), &TQRVGlobals::StaticClass());
+  TQRVGlobals* base = QRVGlobals();
+  EXPECT_EQ(base->ClassName(), "TQRVB4Globals");
+  EXPECT_EQ(static_cast<TQRVGlobals*>(TQRVB4Globals::_Instance()), base);
+  EXPECT_EQ(TQRVGlobals::_Instance(), base);
+  EXPECT_EQ(SingletonRegistry().InstanceNames(), std::vector<std::string>{"TQRVB4Globals"});
 }
 
 TEST_F(SingletonTest, UnregisteredClassIsItsOwnSingleton) {

@@ -2,7 +2,7 @@
 // The splash window shown while the IDE starts: the product's picture on a panel with a
 // three-dimensional frame, placed directly below the IDE's own splash form, which owns it.
 
-#include "addin/core/TQRVForm.h"
+#include "addin/forms/TQRVForm.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"

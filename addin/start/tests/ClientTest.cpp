@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "CoreTestSupport.h"
 #include "addin/core/Globals.h"
-#include "addin/core/TQRVClient.h"
+#include "addin/core/tests/CoreTestSupport.h"
+#include "addin/start/TQRVClient.h"
 #include "ota/VirtIntf.h"
 #include "vcl/RobotGTest.h"
 #include "vcl/StdCtrls.h"
@@ -74,7 +74,6 @@ TEST_F(ClientTest, AnswersTheIdeWithItsIdentityAndNoVerbs) {
   EXPECT_EQ(client->GetVerbState(0), 0);
   client->ExecuteVerb(0);
   EXPECT_EQ(client->GetVerbCount(), 0);
-  EXPECT_FALSE(client->IsMenuCreated());
 }
 
 TEST_F(ClientTest, TipsShowOncePerUser) {

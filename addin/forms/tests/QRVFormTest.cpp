@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "CoreTestSupport.h"
 #include "addin/core/Globals.h"
-#include "addin/core/TQRVForm.h"
+#include "addin/core/tests/CoreTestSupport.h"
+#include "addin/forms/TQRVForm.h"
 #include "vcl/StatusBar.h"
 #include "vcl/StdCtrls.h"
 #include "win/Registry.h"

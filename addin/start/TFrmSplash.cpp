@@ -1,4 +1,4 @@
-#include "addin/core/TFrmSplash.h"
+#include "addin/start/TFrmSplash.h"
 
 #include "addin/core/Globals.h"
 

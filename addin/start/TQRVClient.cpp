@@ -1,8 +1,7 @@
-#include "addin/core/TQRVClient.h"
+#include "addin/start/TQRVClient.h"
 
 #include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
-#include "addin/core/TQRVFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
 #include "addin/settings/TRegTips.h"
@@ -13,31 +12,11 @@ namespace qrv {
 
 RTL_DEFINE_ABSTRACT_CLASS(TQRVClient, rtl::TObject)
 
-TQRVClient::TQRVClient() {
-  if (AskDisable()) {
-    Disabled = true;
-    return;
-  }
-  Disabled = false;
-  MenuCreated = false;
-  ToolServices = QRVGlobals()->ToolServices;
-  [[maybe_unused]] TQRVFactory* factory = QRVFactory();
-  // Made here, in this order, as their classes come: ActiveProjects (CreateActiveProjects),
-  // ActiveFiles (CreateActiveFiles(ActiveProjects)), Menu (CreateMenu(ActiveProjects,
-  // ActiveFiles)), Notifier (CreateNotifier(ActiveProjects, ActiveFiles)), IDEHook
-  // (CreateIDEHook(ActiveFiles, ActiveProjects)) and OpenDialogHook (with ActiveProjects); then
-  // ToolServices->AddNotifier(Notifier).
-  // Then the lock menu singleton (TQRVLockMenu), which attaches itself to the IDE's lock-controls
-  // command.
-  // Then the automatic update check: when the options' IsUpdateCheckDue, a TQRVCommands set runs
-  // CheckUpdates quietly (which records the new "LastCheck").
-}
+TQRVClient::TQRVClient() { Disabled = AskDisable(); }
 
 TQRVClient::~TQRVClient() {
   if (Disabled) return;
   try {
-    // Here, as they come: ToolServices->RemoveNotifier(Notifier), then Notifier, OpenDialogHook,
-    // Menu, IDEHook, ActiveFiles and ActiveProjects are freed in this order.
     QRVGlobals()->Database.reset();
   } catch (...) {
     ReportCurrentException(this);
@@ -65,33 +44,9 @@ std::string TQRVClient::GetVerb(int) { return ""; }
 
 uint16_t TQRVClient::GetVerbState(int) { return 0; }
 
-int TQRVClient::GetVerbCount() {
-  if (!ToolServices) return 0;
-  try {
-    if (MenuCreated) {
-      // Menu->Refresh(): the enabled state and captions of the menu's items.
-    } else {
-      // Menu->Install() (find the IDE's item named MenuCaption, build the tree, add the File
-      // menu's item, apply the shortcuts); when it succeeds, MenuCreated = true and ShowTips().
-      // Until then the next call tries again.
-    }
-  } catch (...) {
-    ReportCurrentException(this);
-  }
-  return 0;
-}
+int TQRVClient::GetVerbCount() { return 0; }
 
-void TQRVClient::ProjectChange() {
-  if (!ToolServices) return;
-  try {
-    if (ToolServices->GetProjectName().empty()) {
-      // No project is open any more: ActiveFiles->Clear(), ActiveProjects->Clear() and
-      // Menu->Refresh() go here as those objects come.
-    }
-  } catch (...) {
-    ReportCurrentException(this);
-  }
-}
+void TQRVClient::ProjectChange() {}
 
 void TQRVClient::ShowTips() {
   const TQRVGlobals* globals = QRVGlobals();

@@ -1,11 +1,12 @@
-#include "addin/core/QRVEntry.h"
+#include "addin/start/QRVEntry.h"
 
 #include <memory>
 
 #include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
-#include "addin/core/TQRVClient.h"
-#include "addin/core/TQRVFormFactory.h"
+#include "addin/forms/TQRVFormFactory.h"
+#include "addin/start/TFrmSplash.h"
+#include "addin/start/TQRVClient.h"
 #include "vcl/Forms.h"
 
 namespace qrv {
@@ -45,15 +46,11 @@ extern "C" QRV_EXPORT ota::TIVCSClient* QRVENTRY(ota::TIToolServices* toolServic
   // window whose code is gone.
   TFrmSplash* splash = nullptr;
   try {
-    // The exception handler singleton (TQRVExceptionHandler) is obtained here first; from then on
-    // it reports the add-in's unhandled errors.
     if (!toolServices) throw rtl::Exception("The IDE gave no tool services");
     vcl::Application()->SetHandle(toolServices->GetParentHandle());
     QRVGlobals()->ToolServices = toolServices;
     splash = ShowSplash();
     ota::TIRef<TQRVClient> client(new TQRVClient());
-    // The hint manager singleton (TQRVHintManager) is obtained here; it routes the application's
-    // hints from then on.
     return client.Detach();
   } catch (...) {
     TFormDeleter()(splash);

@@ -1,6 +1,10 @@
-#include "addin/core/TQRVFormFactory.h"
+#include "addin/forms/TQRVFormFactory.h"
 
+#include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
+
+// The form factory's operations live here, above every subsystem, because they make the windows
+// of all of them.
 
 namespace qrv {
 

@@ -1,4 +1,4 @@
-#include "addin/core/TQRVForm.h"
+#include "addin/forms/TQRVForm.h"
 
 #include "addin/core/ErrorReport.h"
 #include "addin/settings/TQRVRegFactory.h"

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "CoreTestSupport.h"
 #include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
-#include "addin/core/LibraryStart.h"
-#include "addin/core/QRVEntry.h"
-#include "addin/core/TFrmSplash.h"
-#include "addin/core/TQRVFactory.h"
-#include "addin/core/TQRVFormFactory.h"
+#include "addin/core/tests/CoreTestSupport.h"
+#include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
+#include "addin/start/LibraryStart.h"
+#include "addin/start/QRVEntry.h"
+#include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
 
 namespace qrv {
@@ -40,13 +39,10 @@ class EntryTest : public testing::CoreTest {};
 
 TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
   StartLibrary(RegisterB4Classes);
-  EXPECT_EQ(SingletonRegistry().RegistrationNames(),
-            (std::vector<std::string>{
-                "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
-                "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
-                "TQRVCommandsFactory=TQRVCommandsFactory",
-                "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory",
-                "TQRVGlobals=TQRVB4Globals", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
+  EXPECT_EQ(
+      SingletonRegistry().RegistrationNames(),
+      (std::vector<std::string>{"TQRVRegFactory=TQRVB4RegFactory",
+                                "TQRVFormFactory=TQRVFormFactory", "TQRVGlobals=TQRVB4Globals"}));
   EXPECT_EQ(QRVGlobals()->ClassName(), "TQRVB4Globals");
   EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");
   // Registering makes nothing: only what was asked for exists.
@@ -71,13 +67,13 @@ TEST_F(EntryTest, FailureDuringTheStartIsReportedAndTheStartCompletes) {
   ReportedErrors errors;
   StartLibrary([] {
     RegisterB4Classes();
-    RegisterSingleton(&TQRVFactory::StaticClass(), &TQRVB4Factory::StaticClass());
+    RegisterSingleton(&TQRVRegFactory::StaticClass(), &TQRVB4RegFactory::StaticClass());
   });
   ASSERT_EQ(errors.messages.size(), 1u);
   EXPECT_EQ(errors.messages[0],
-            "nil: TQRVFactory Tried to register asTQRVB4Factory, But TQRVFactory does not inherit "
-            "from TQRVB4Factory!");
-  EXPECT_EQ(QRVFactory()->ClassName(), "TQRVB4Factory");  // what came before stays
+            "nil: TQRVRegFactory Tried to register asTQRVB4RegFactory, But TQRVRegFactory does not "
+            "inherit from TQRVB4RegFactory!");
+  EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");  // what came before stays
 }
 
 TEST_F(EntryTest, EntryWithoutToolServicesReportsAndGivesNoClient) {

@@ -1,13 +1,18 @@
 #pragma once
 // The factory of the add-in's windows, so that a host variant could substitute a window class.
-// Each operation returns a new window that the caller owns; operations come with their windows.
-
-#include <memory>
+// Each operation returns a new window that the caller owns.
+//
+// The factory is declared here, below every subsystem, so that any of them can ask it for a
+// window; the windows themselves are only named (declared, not included), and the factory's
+// operations are defined at the top, in addin/start/TQRVFormFactory.cpp, which sees every
+// subsystem's windows. A caller includes the header of the window it uses.
 
 #include "addin/core/Singleton.h"
-#include "addin/core/TFrmSplash.h"
+#include "addin/forms/TQRVForm.h"
 
 namespace qrv {
+
+class TFrmSplash;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)

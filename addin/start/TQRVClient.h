@@ -1,0 +1,44 @@
+#pragma once
+// The add-in's version-control client: the object the IDE keeps for its whole run. It answers the
+// IDE's questions about the add-in's identity and menu. The IDE's own version-control menu is not
+// used for commands: the client names the menu but reports no verbs.
+
+#include <cstdint>
+#include <string>
+
+#include "ota/VcsIntf.h"
+#include "rtl/ClassInfo.h"
+
+namespace qrv {
+
+class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
+  RTL_DECLARE_CLASS(TQRVClient)
+ public:
+  // Asks whether to run without the add-in (Shift held, or the option "ShowDisableMessage"). The
+  // IDE gets the client with one reference (ota::TInterface).
+  TQRVClient();
+  // Releases the SourceSafe database; a disabled client releases nothing.
+  ~TQRVClient() override;
+
+  std::string GetIDString() override;  // "Brantmoor.Quorvane"
+  void ExecuteVerb(int index) override;
+  std::string GetMenuName() override;  // empty when disabled, else the profile's MenuCaption
+  std::string GetVerb(int index) override;
+  int GetVerbCount() override;  // always 0
+  uint16_t GetVerbState(int index) override;
+  // The client keeps nothing per project, so a project change asks nothing of it.
+  void ProjectChange() override;
+
+  // The one-time tips, each shown once per user.
+  void ShowTips();
+
+  bool IsDisabled() const { return Disabled; }
+
+ private:
+  // The question "Would you like to disable Quorvane in this session?"; true when answered Yes.
+  bool AskDisable();
+
+  bool Disabled = false;
+};
+
+}  // namespace qrv
