@@ -62,24 +62,6 @@ bool TLineTable::Equal(std::string_view a, std::string_view b) const {
   return LinesEqual(a, b, options_);
 }
 
-void TLineTable::AddAll(const std::string_view* lines, std::size_t count, std::uint32_t* ids) {
-  constexpr std::size_t kAhead = 8;
-  std::uint64_t hashes[kAhead];
-  for (std::size_t i = 0; i < count && i < kAhead; ++i) {
-    hashes[i] = Hash(lines[i]);
-    __builtin_prefetch(&slots_[hashes[i] & mask_]);
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t h = hashes[i % kAhead];
-    if (i + kAhead < count) {
-      const std::uint64_t next = Hash(lines[i + kAhead]);
-      __builtin_prefetch(&slots_[next & mask_]);
-      hashes[i % kAhead] = next;
-    }
-    ids[i] = AddHashed(lines[i], h);
-  }
-}
-
 std::uint32_t TLineTable::AddHashed(std::string_view line, std::uint64_t h) {
   const auto tag = static_cast<std::uint32_t>(h >> 32);
   for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {

@@ -18,9 +18,27 @@ class TLineTable {
 
   // The id of the line, a new one (the next free number from 0) for a line not seen before.
   std::uint32_t Add(std::string_view line) { return AddHashed(line, Hash(line)); }
-  // Add for many lines; ids[i] for lines[i]. Hashes run a few lines ahead so that the table's
-  // slots are already on their way into the cache when they are probed.
-  void AddAll(const std::string_view* lines, std::size_t count, std::uint32_t* ids);
+  // Add for lines[from], ..., lines[from + count - 1]; ids[i] for lines[from + i]. Hashes run a
+  // few lines ahead so that the table's slots are already on their way into the cache when they
+  // are probed. Lines: anything indexable that gives string views.
+  template <class Lines>
+  void AddAll(const Lines& lines, std::size_t from, std::size_t count, std::uint32_t* ids) {
+    constexpr std::size_t kAhead = 8;
+    std::uint64_t hashes[kAhead];
+    for (std::size_t i = 0; i < count && i < kAhead; ++i) {
+      hashes[i] = Hash(lines[from + i]);
+      __builtin_prefetch(&slots_[hashes[i] & mask_]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t h = hashes[i % kAhead];
+      if (i + kAhead < count) {
+        const std::uint64_t next = Hash(lines[from + i + kAhead]);
+        __builtin_prefetch(&slots_[next & mask_]);
+        hashes[i % kAhead] = next;
+      }
+      ids[i] = AddHashed(lines[from + i], h);
+    }
+  }
   // How many distinct lines the table holds.
   std::size_t Size() const { return representatives_.size(); }
 

@@ -34,8 +34,8 @@ class TPairMaker {
   explicit TPairMaker(const TPairCase& c) : case_(c), rng_(static_cast<std::uint32_t>(c.lines)) {}
 
   std::string Line() {
-    static const char* const common[] = {"",          "begin",        "end;",       "  end;",
-                                         "  try",     "  finally",    "    Exit;",  "var",
+    static const char* const common[] = {"",          "begin",        "end;",          "  end;",
+                                         "  try",     "  finally",    "    Exit;",     "var",
                                          "  I: Int;", "  inherited;", "  Result := 0;"};
     if (rng_() % 4 == 0) return common[rng_() % (sizeof common / sizeof *common)];
     return "  FValue" + std::to_string(rng_() % static_cast<std::uint32_t>(case_.distinct)) +
@@ -106,13 +106,21 @@ TEST_P(OrdinaryPairs, GiveTheRecordedOutput) {
   const TPairCase& c = GetParam();
   std::string left, right;
   TPairMaker(c).Make(left, right);
-  const auto leftLines = ssdiff::SplitLines(left);
-  const auto rightLines = ssdiff::SplitLines(right);
+  // Views of the lines, as the merge uses them, and offsets, as SS.EXE does.
+  const auto leftViews = ssdiff::SplitLines(left);
+  const auto rightViews = ssdiff::SplitLines(right);
   std::string out;
   ssdiff::WriteSourceSafeDiff(out, "C:\\Old.pas", "C:\\New.pas",
+                              ssdiff::DiffLines(leftViews, rightViews, c.options), leftViews,
+                              rightViews);
+  EXPECT_EQ(Hex(Fnv1a(out)), Hex(c.digest)) << out.size() << " bytes of output";
+
+  const ssdiff::TTextLines leftLines(left), rightLines(right);
+  std::string fromOffsets;
+  ssdiff::WriteSourceSafeDiff(fromOffsets, "C:\\Old.pas", "C:\\New.pas",
                               ssdiff::DiffLines(leftLines, rightLines, c.options), leftLines,
                               rightLines);
-  EXPECT_EQ(Hex(Fnv1a(out)), Hex(c.digest)) << out.size() << " bytes of output";
+  EXPECT_TRUE(fromOffsets == out);
 }
 
 constexpr ssdiff::TDiffOptions kExact{};
