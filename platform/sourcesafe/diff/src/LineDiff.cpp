@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "LineTable.h"
@@ -99,6 +100,14 @@ void MarkChanges(const Lines& left, std::size_t n, const Lines& right, std::size
   MarkKept(changedB, changedRight, m);
 }
 
+// How many lines from `from` on are unchanged.
+std::size_t UnchangedRun(const std::vector<char>& changed, std::size_t from) {
+  if (from == changed.size()) return 0;
+  const void* next = std::memchr(changed.data() + from, 1, changed.size() - from);
+  return next ? static_cast<std::size_t>(static_cast<const char*>(next) - changed.data()) - from
+              : changed.size() - from;
+}
+
 template <class Lines>
 std::vector<TDiffHunk> Diff(const Lines& left, const Lines& right, const TDiffOptions& options) {
   if (left.size() >= INT32_MAX / 2 || right.size() >= INT32_MAX / 2) {
@@ -126,14 +135,14 @@ std::vector<TDiffHunk> Diff(const Lines& left, const Lines& right, const TDiffOp
     MarkChanges(left, n, right, m, head, options, changedLeft.data(), changedRight.data());
   }
 
-  // Unchanged lines of both sides pair up in order; a hunk is what lies between two pairs.
+  // Unchanged lines of both sides pair up in order; a hunk is what lies between two pairs. A run
+  // of pairs ends at the first changed line of either side.
   std::vector<TDiffHunk> hunks;
   std::size_t i = 0, j = 0;
   while (i < n || j < m) {
-    if (i < n && j < m && !changedLeft[i] && !changedRight[j]) {
-      ++i, ++j;
-      continue;
-    }
+    const std::size_t run = std::min(UnchangedRun(changedLeft, i), UnchangedRun(changedRight, j));
+    i += run, j += run;
+    if (i == n && j == m) break;
     TDiffHunk hunk{head + i, 0, head + j, 0};
     while (i < n && changedLeft[i]) ++i, ++hunk.LeftCount;
     while (j < m && changedRight[j]) ++j, ++hunk.RightCount;
