@@ -66,7 +66,7 @@ void MarkKept(const std::vector<char>& keptChanged, char* changed, std::size_t c
 // (a few diagonals a line). Otherwise it never does, and the result stays what it always was.
 long long WorkBudget(std::size_t kept, std::size_t crowded) {
   if (crowded * 2 <= kept) return 0;
-  return std::max<long long>(1LL << 24, 8LL * static_cast<long long>(kept));
+  return std::max<long long>(1LL << 22, 8LL * static_cast<long long>(kept));
 }
 
 // Sets changedLeft and changedRight for the lines [head, head + n) and [head, head + m) that are

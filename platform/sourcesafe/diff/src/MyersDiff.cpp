@@ -17,7 +17,7 @@ int DefaultCostLimit(int n, int m) {
 }
 
 // The cost at which a search stops once the comparison hurries.
-constexpr int kHurriedCostLimit = 128;
+constexpr int kHurriedCostLimit = 64;
 
 }  // namespace
 
