@@ -28,9 +28,10 @@ class TTextLines {
  private:
   // The line in [start, next): the text up to its break (a line never holds CR or LF).
   std::string_view Line(std::size_t start, std::size_t next) const {
-    if (next > start && text_[next - 1] == '\n') --next;
-    if (next > start && text_[next - 1] == '\r') --next;
-    return text_.substr(start, next - start);
+    const char* const text = text_.data();
+    next -= next > start && text[next - 1] == '\n';
+    next -= next > start && text[next - 1] == '\r';
+    return {text + start, next - start};
   }
 
   std::string_view text_;
