@@ -5,8 +5,14 @@
 // peak resident memory of each (getrusage of the child), and the edits each found (changed lines
 // count twice), so that a fast but sloppy result would show.
 //
-//   bench_ssdiff [--ss <SS.EXE>] [--diff <diff>] [--runs <n>] [--lines <n,n>] [--changes <p,p>]
-//                [--work <folder>] [--keep 1]
+// Then the pathological pairs against git diff --no-index and GNU diff: 100,000 lines drawn at
+// random from 64 distinct lines on each side, and 100,000 lines with no line in common. Last, the
+// instructions each program executes on the 100,000-line pair with 1 % changed (valgrind's
+// callgrind, when valgrind is installed; a count does not depend on the machine's load).
+//
+//   bench_ssdiff [--ss <SS.EXE>] [--diff <diff>] [--git <git>] [--valgrind <valgrind>]
+//                [--runs <n>] [--lines <n,n>] [--changes <p,p>] [--pathological 0]
+//                [--instructions 0] [--work <folder>] [--keep 1]
 //
 // With --keep the last pair and both outputs stay in the work folder (for a profiler).
 
@@ -41,7 +47,8 @@ struct TMeasure {
   int exitCode = -1;
 };
 
-TMeasure Run(const std::vector<std::string>& args, const fs::path& stdoutFile) {
+TMeasure Run(const std::vector<std::string>& args, const fs::path& stdoutFile,
+             const fs::path& stderrFile = "/dev/null") {
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
   for (std::string& arg : copy) argv.push_back(arg.data());
@@ -49,6 +56,8 @@ TMeasure Run(const std::vector<std::string>& args, const fs::path& stdoutFile) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
@@ -125,6 +134,23 @@ void MakePair(std::size_t lines, double percent, const fs::path& left, const fs:
   }
 }
 
+// The pathological pairs: each side `lines` lines drawn at random from `distinct` lines, or, with
+// distinct 0, lines that never occur on the other side.
+void MakeAwkwardPair(std::size_t lines, std::size_t distinct, const fs::path& left,
+                     const fs::path& right) {
+  std::mt19937 rng(static_cast<std::uint32_t>(lines + distinct));
+  std::ofstream l(left, std::ios::binary), r(right, std::ios::binary);
+  for (std::size_t i = 0; i < lines; ++i) {
+    if (distinct == 0) {
+      l << "  Left" << i << " := " << rng() << ";\n";
+      r << "  Right" << i << " := " << rng() << ";\n";
+    } else {
+      l << "  Pool" << rng() % distinct << " := Compute(Pool);\n";
+      r << "  Pool" << rng() % distinct << " := Compute(Pool);\n";
+    }
+  }
+}
+
 // Edits in each program's output: SS.EXE's entries (a change counts twice), diff's < and > lines.
 long SsEdits(const fs::path& output) {
   std::ifstream in(output, std::ios::binary);
@@ -151,6 +177,38 @@ long DiffEdits(const fs::path& output) {
   return edits;
 }
 
+// git's unified output: - and + lines, without the two file headers.
+long GitEdits(const fs::path& output) {
+  std::ifstream in(output, std::ios::binary);
+  std::string line;
+  long edits = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("--- ", 0) == 0 || line.rfind("+++ ", 0) == 0) continue;
+    if (!line.empty() && (line[0] == '-' || line[0] == '+')) ++edits;
+  }
+  return edits;
+}
+
+// The instructions a program executes, from callgrind's summary; -1 when valgrind fails.
+long long Instructions(const std::string& valgrind, std::vector<std::string> args,
+                       const fs::path& stdoutFile, const fs::path& work) {
+  args.insert(args.begin(), {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"});
+  const fs::path log = work / "valgrind.log";
+  Run(args, stdoutFile, log);
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto at = line.find("Collected : ");
+    if (at == std::string::npos) continue;
+    std::string digits;
+    for (char c : line.substr(at + 12)) {
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    return digits.empty() ? -1 : std::atoll(digits.c_str());
+  }
+  return -1;
+}
+
 std::string WindowsPath(const fs::path& host) {
   std::string path = "Z:" + fs::absolute(host).string();
   std::replace(path.begin(), path.end(), '/', '\\');
@@ -175,6 +233,9 @@ std::vector<double> NumberList(const std::string& text) {
 int main(int argc, char** argv) {
   fs::path ss = fs::read_symlink("/proc/self/exe").parent_path() / "SS.EXE";
   std::string diff = "/usr/bin/diff";
+  std::string git = "/usr/bin/git";
+  std::string valgrind = "/usr/bin/valgrind";
+  bool pathological = true, instructions = true;
   int runs = 5;
   std::vector<double> lineCounts{100000, 1000000};
   std::vector<double> percents{0.1, 1, 10};
@@ -186,6 +247,14 @@ int main(int argc, char** argv) {
       ss = value;
     else if (option == "--diff")
       diff = value;
+    else if (option == "--git")
+      git = value;
+    else if (option == "--valgrind")
+      valgrind = value;
+    else if (option == "--pathological")
+      pathological = value != "0";
+    else if (option == "--instructions")
+      instructions = value != "0";
     else if (option == "--runs")
       runs = std::max(1, std::atoi(value.c_str()));
     else if (option == "--lines")
@@ -203,8 +272,9 @@ int main(int argc, char** argv) {
   }
   if (argc == 2) {
     std::puts(
-        "bench_ssdiff [--ss SS.EXE] [--diff diff] [--runs n] [--lines n,n] [--changes p,p]"
-        " [--work folder] [--keep 1]");
+        "bench_ssdiff [--ss SS.EXE] [--diff diff] [--git git] [--valgrind valgrind] [--runs n]"
+        " [--lines n,n] [--changes p,p] [--pathological 0] [--instructions 0] [--work folder]"
+        " [--keep 1]");
     return 0;
   }
   fs::create_directories(work);
@@ -244,6 +314,65 @@ int main(int argc, char** argv) {
                   DiffEdits(diffOut));
       std::fflush(stdout);
     }
+  }
+  const fs::path left = work / "left.txt", right = work / "right.txt";
+  const fs::path ssOut = work / "ss.out", diffOut = work / "diff.out", gitOut = work / "git.out";
+  auto ssArgs = [&] {
+    return std::vector<std::string>{
+        ss.string(), "Diff", WindowsPath(left),         WindowsPath(right),
+        "-I-",       "-Ds",  "-O@" + WindowsPath(ssOut)};
+  };
+  auto gitArgs = [&] {
+    return std::vector<std::string>{
+        git, "diff", "--no-index", "--no-color", "--no-ext-diff", left.string(), right.string()};
+  };
+
+  if (pathological && fs::exists(git)) {
+    std::printf("\n%-22s %8s %8s %6s %8s %6s %8s %8s %8s %9s %9s %9s\n", "pathological pair",
+                "SS wall", "git", "ratio", "diff", "ratio", "SS MB", "git MB", "diff MB",
+                "SS edits", "git", "diff");
+    const struct {
+      const char* name;
+      std::size_t distinct;
+    } pairs[] = {{"100,000 of 64 lines", 64}, {"100,000 none common", 0}};
+    for (const auto& pair : pairs) {
+      MakeAwkwardPair(100000, pair.distinct, left, right);
+      std::vector<double> ssTimes, gitTimes, diffTimes;
+      long ssPeak = 0, gitPeak = 0, diffPeak = 0;
+      for (int run = 0; run < runs; ++run) {
+        const TMeasure s = Run(ssArgs(), work / "ss.stdout");
+        const TMeasure g = Run(gitArgs(), gitOut);
+        const TMeasure d = Run({diff, left.string(), right.string()}, diffOut);
+        if (s.exitCode != 0 || g.exitCode > 1 || d.exitCode > 1) {
+          std::fprintf(stderr, "a run failed: SS.EXE %d, git %d, diff %d\n", s.exitCode, g.exitCode,
+                       d.exitCode);
+          return 1;
+        }
+        ssTimes.push_back(s.seconds);
+        gitTimes.push_back(g.seconds);
+        diffTimes.push_back(d.seconds);
+        ssPeak = std::max(ssPeak, s.peakKb);
+        gitPeak = std::max(gitPeak, g.peakKb);
+        diffPeak = std::max(diffPeak, d.peakKb);
+      }
+      const double ssTime = Median(ssTimes), gitTime = Median(gitTimes),
+                   diffTime = Median(diffTimes);
+      std::printf("%-22s %8.3f %8.3f %6.2f %8.3f %6.2f %8.1f %8.1f %8.1f %9ld %9ld %9ld\n",
+                  pair.name, ssTime, gitTime, ssTime / gitTime, diffTime, ssTime / diffTime,
+                  ssPeak / 1024.0, gitPeak / 1024.0, diffPeak / 1024.0, SsEdits(ssOut),
+                  GitEdits(gitOut), DiffEdits(diffOut));
+      std::fflush(stdout);
+    }
+  }
+
+  if (instructions && fs::exists(valgrind)) {
+    MakePair(100000, 1, left, right);
+    const long long ssCount = Instructions(valgrind, ssArgs(), work / "ss.stdout", work);
+    const long long diffCount =
+        Instructions(valgrind, {diff, left.string(), right.string()}, diffOut, work);
+    std::printf(
+        "\ninstructions, 100,000 lines with 1 %% changed: SS.EXE %lld, diff %lld, ratio %.3f\n",
+        ssCount, diffCount, static_cast<double>(ssCount) / static_cast<double>(diffCount));
   }
   if (!keep) fs::remove_all(work);
   return 0;

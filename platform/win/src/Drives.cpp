@@ -111,15 +111,25 @@ std::map<char, fs::path> CurrentDrives() {
   return drives;
 }
 
-void WriteDrives(const std::map<char, fs::path>& drives) {
-  const fs::path prefix = EnvironmentPrefix();
+std::string DrivesText(const std::map<char, fs::path>& drives, const fs::path& prefix) {
   std::string text = "[Drives]\n";
   for (const auto& [letter, folder] : drives) {
+    // Relative to the prefix where that reads back the same: not the prefix itself ("."), and
+    // not with blanks at an end, which the reader trims.
     fs::path stored = folder;
     const fs::path relative = folder.lexically_relative(prefix);
-    if (!relative.empty() && *relative.begin() != "..") stored = relative;
+    if (!relative.empty() && *relative.begin() != ".." && relative != "." &&
+        Trim(relative.native()) == relative.native()) {
+      stored = relative;
+    }
     text += std::string(1, letter) + "=" + stored.string() + "\n";
   }
+  return text;
+}
+
+void WriteDrives(const std::map<char, fs::path>& drives) {
+  const fs::path prefix = EnvironmentPrefix();
+  const std::string text = DrivesText(drives, prefix);
   std::error_code ec;
   fs::create_directories(prefix, ec);
   const fs::path file = prefix / kDrivesFile;
@@ -239,8 +249,14 @@ std::map<char, fs::path> DriveMappings() { return CurrentDrives(); }
 void MapDrive(char letter, const fs::path& hostFolder) {
   if (!IsDriveLetter(letter))
     throw EOSError("Not a drive letter: " + std::string(1, letter), ERROR_INVALID_DRIVE);
+  const fs::path folder = fs::absolute(hostFolder).lexically_normal();
+  // drives.ini trims its values: such a folder would come back as another one.
+  if (Trim(folder.native()) != folder.native())
+    throw EOSError("Cannot map a drive to " + folder.string() +
+                       ": the folder's name ends with a blank or a line break",
+                   ERROR_BAD_PATHNAME);
   auto drives = CurrentDrives();
-  drives[DriveLetter(letter)] = fs::absolute(hostFolder).lexically_normal();
+  drives[DriveLetter(letter)] = folder;
   WriteDrives(drives);
 }
 
@@ -325,5 +341,13 @@ std::string ExpandWindowsPath(std::string_view path) {
 }
 
 fs::path HostPathOf(std::string_view path) { return ToHostPath(ExpandWindowsPath(path)); }
+
+std::map<char, fs::path> ParseDriveTable(std::string_view text, const fs::path& prefix) {
+  return ParseDrives(std::string(text), prefix);
+}
+
+std::string DriveTableText(const std::map<char, fs::path>& drives, const fs::path& prefix) {
+  return DrivesText(drives, prefix);
+}
 
 }  // namespace win

@@ -108,6 +108,23 @@ TEST_F(DrivesTest, MapDriveWritesTheFileAndTakesEffect) {
   EXPECT_THROW(ToHostPath("D:\\f.txt"), EOSError);
 }
 
+// drives.ini trims its values and reads "." as the prefix's folder with a separator: folders that
+// a relative entry cannot give back are stored in full, and a folder that no entry can give back
+// (a name ending with a blank) is refused.
+TEST_F(DrivesTest, MappedFoldersReadBackUnchanged) {
+  const fs::path folders[] = {prefix_, prefix_ / " lead", prefix_ / "x" / " lead", prefix_ / "a b"};
+  char letter = 'K';
+  for (const fs::path& folder : folders) MapDrive(letter++, folder);
+  EXPECT_THROW(MapDrive('T', prefix_ / "trail "), EOSError);
+  const auto drives = DriveMappings();
+  letter = 'K';
+  for (const fs::path& folder : folders) {
+    EXPECT_EQ(drives.at(letter++), folder.lexically_normal()) << folder;
+  }
+  EXPECT_EQ(drives.count('T'), 0u);
+  EXPECT_THAT(ReadHostFile(prefix_ / "drives.ini"), HasSubstr("N=a b\n"));
+}
+
 TEST_F(DrivesTest, ExpandsPathsAgainstTheCurrentFolder) {
   MakeFile("Work/App/x");
   ASSERT_TRUE(SetCurrentDir("C:\\Work\\App"));

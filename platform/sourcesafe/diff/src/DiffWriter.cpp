@@ -62,6 +62,30 @@ class TEntryWriter {
   std::size_t width_;
 };
 
+template <class Lines>
+void WriteDiff(std::string& out, std::string_view leftName, std::string_view rightName,
+               const std::vector<TDiffHunk>& hunks, const Lines& left, const Lines& right,
+               const TDiffKeywords& keywords) {
+  AppendHeader(out, "Diffing: ", leftName);
+  AppendHeader(out, "Against: ", rightName);
+  if (hunks.empty()) return;
+  out += '\n';
+  TEntryWriter writer(out, keywords);
+  for (const TDiffHunk& hunk : hunks) {
+    const std::size_t paired = std::min(hunk.LeftCount, hunk.RightCount);
+    for (std::size_t k = 0; k < paired; ++k) {
+      writer.Entry(hunk.LeftStart + k + 1, keywords.Change, left[hunk.LeftStart + k]);
+      writer.Continuation(right[hunk.RightStart + k]);
+    }
+    for (std::size_t k = paired; k < hunk.LeftCount; ++k) {
+      writer.Entry(hunk.LeftStart + k + 1, keywords.Delete, left[hunk.LeftStart + k]);
+    }
+    for (std::size_t k = paired; k < hunk.RightCount; ++k) {
+      writer.Entry(hunk.RightStart + k + 1, keywords.Insert, right[hunk.RightStart + k]);
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<TDiffKeywords> DiffKeywordsForLanguage(std::string_view language) {
@@ -82,24 +106,13 @@ void WriteSourceSafeDiff(std::string& out, std::string_view leftName, std::strin
                          const std::vector<std::string_view>& left,
                          const std::vector<std::string_view>& right,
                          const TDiffKeywords& keywords) {
-  AppendHeader(out, "Diffing: ", leftName);
-  AppendHeader(out, "Against: ", rightName);
-  if (hunks.empty()) return;
-  out += '\n';
-  TEntryWriter writer(out, keywords);
-  for (const TDiffHunk& hunk : hunks) {
-    const std::size_t paired = std::min(hunk.LeftCount, hunk.RightCount);
-    for (std::size_t k = 0; k < paired; ++k) {
-      writer.Entry(hunk.LeftStart + k + 1, keywords.Change, left[hunk.LeftStart + k]);
-      writer.Continuation(right[hunk.RightStart + k]);
-    }
-    for (std::size_t k = paired; k < hunk.LeftCount; ++k) {
-      writer.Entry(hunk.LeftStart + k + 1, keywords.Delete, left[hunk.LeftStart + k]);
-    }
-    for (std::size_t k = paired; k < hunk.RightCount; ++k) {
-      writer.Entry(hunk.RightStart + k + 1, keywords.Insert, right[hunk.RightStart + k]);
-    }
-  }
+  WriteDiff(out, leftName, rightName, hunks, left, right, keywords);
+}
+
+void WriteSourceSafeDiff(std::string& out, std::string_view leftName, std::string_view rightName,
+                         const std::vector<TDiffHunk>& hunks, const TTextLines& left,
+                         const TTextLines& right, const TDiffKeywords& keywords) {
+  WriteDiff(out, leftName, rightName, hunks, left, right, keywords);
 }
 
 }  // namespace ssdiff

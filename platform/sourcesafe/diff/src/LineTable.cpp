@@ -7,30 +7,6 @@ namespace ssdiff::detail {
 
 namespace {
 
-inline std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
-  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-}
-
-constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ull;
-constexpr std::uint64_t kWordFactor = 0xA0761D6478BD642Full;
-constexpr std::uint64_t kFinalFactor = 0xE7037ED1A0B428DBull;
-
-// Eight bytes at a time; lines are short and many, so this is the hot loop of a large diff.
-std::uint64_t HashBytes(const char* p, std::size_t n) {
-  std::uint64_t h = kSeed ^ n;
-  while (n >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = Mix(h ^ word, kWordFactor);
-    p += 8;
-    n -= 8;
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, p, n);
-  return Mix(h ^ tail, kFinalFactor);
-}
-
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline unsigned char Fold(char c, bool ignoreCase) {
   const auto u = static_cast<unsigned char>(c);
@@ -47,37 +23,13 @@ TLineTable::TLineTable(const TDiffOptions& options, std::size_t expectedLines)
   representatives_.reserve(expectedLines / 2 + 16);
 }
 
-std::uint64_t TLineTable::Hash(std::string_view line) const {
-  if (!normalised_) return HashBytes(line.data(), line.size());
-  std::uint64_t h = kSeed;
+std::uint64_t TLineTable::HashNormalised(std::string_view line) const {
+  std::uint64_t h = kHashSeed;
   for (char c : line) {
     if (options_.IgnoreBlanks && IsBlank(c)) continue;
     h = (h ^ Fold(c, options_.IgnoreCase)) * 0x100000001B3ull;
   }
-  return Mix(h, kFinalFactor);
-}
-
-bool TLineTable::Equal(std::string_view a, std::string_view b) const {
-  if (!normalised_) return a == b;
-  return LinesEqual(a, b, options_);
-}
-
-void TLineTable::AddAll(const std::string_view* lines, std::size_t count, std::uint32_t* ids) {
-  constexpr std::size_t kAhead = 8;
-  std::uint64_t hashes[kAhead];
-  for (std::size_t i = 0; i < count && i < kAhead; ++i) {
-    hashes[i] = Hash(lines[i]);
-    __builtin_prefetch(&slots_[hashes[i] & mask_]);
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t h = hashes[i % kAhead];
-    if (i + kAhead < count) {
-      const std::uint64_t next = Hash(lines[i + kAhead]);
-      __builtin_prefetch(&slots_[next & mask_]);
-      hashes[i % kAhead] = next;
-    }
-    ids[i] = AddHashed(lines[i], h);
-  }
+  return Mix(h, kHashFinalFactor);
 }
 
 std::uint32_t TLineTable::AddHashed(std::string_view line, std::uint64_t h) {

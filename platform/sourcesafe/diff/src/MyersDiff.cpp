@@ -16,16 +16,20 @@ int DefaultCostLimit(int n, int m) {
   return std::max(4096, limit);
 }
 
+// The cost at which a search stops once the comparison hurries.
+constexpr int kHurriedCostLimit = 64;
+
 }  // namespace
 
 TMyersDiff::TMyersDiff(const std::uint32_t* a, int n, const std::uint32_t* b, int m, bool minimal,
-                       int costLimit)
+                       int costLimit, long long workBudget)
     : a_(a),
       b_(b),
       n_(n),
       m_(m),
       minimal_(minimal),
-      costLimit_(costLimit > 0 ? costLimit : DefaultCostLimit(n, m)) {}
+      costLimit_(costLimit > 0 ? costLimit : DefaultCostLimit(n, m)),
+      workBudget_(workBudget > 0 ? workBudget : LLONG_MAX) {}
 
 void TMyersDiff::MarkChanges(char* changedA, char* changedB) {
   // Diagonals run from -m - 1 to n + 1, sentinels included.
@@ -114,7 +118,13 @@ TMyersDiff::TSplit TMyersDiff::FindSplit(const TRange& r) {
       if (!odd && fmin <= d && d <= fmax && x <= fd[d]) return {x, y, true, true};
     }
 
-    if (r.minimal || cost < costLimit_) continue;
+    work_ += (fmax - fmin) / 2 + (bmax - bmin) / 2 + 2;
+    if (hurried_ || (work_ > workBudget_ && !minimal_)) {
+      hurried_ = true;
+      if (cost < kHurriedCostLimit) continue;
+    } else if (r.minimal || cost < costLimit_) {
+      continue;
+    }
 
     // Too expensive: split at whichever search got furthest, measured by x + y. The side that
     // was searched fully stays exact; the other may fall short of the optimum.

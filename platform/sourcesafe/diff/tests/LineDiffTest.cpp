@@ -153,4 +153,49 @@ TEST(MyersDiff, HeuristicSplitsStayValid) {
   }
 }
 
+// Once the comparison hurries (here after its first step) every search stops early: the script
+// stays valid on inputs large enough for that to happen many times.
+TEST(MyersDiff, HurriedSearchesStayValid) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 6; ++round) {
+    std::vector<std::uint32_t> a(1000 + rng() % 3000), b(1000 + rng() % 3000);
+    for (auto& x : a) x = rng() % (2 + round);
+    for (auto& y : b) y = rng() % (2 + round);
+    std::vector<char> changedA(a.size(), 0), changedB(b.size(), 0);
+    ssdiff::detail::TMyersDiff(a.data(), static_cast<int>(a.size()), b.data(),
+                               static_cast<int>(b.size()), false, 0, 1)
+        .MarkChanges(changedA.data(), changedB.data());
+    std::vector<std::uint32_t> keptA, keptB;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!changedA[i]) keptA.push_back(a[i]);
+    }
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      if (!changedB[j]) keptB.push_back(b[j]);
+    }
+    ASSERT_EQ(keptA, keptB) << "round " << round;
+    EXPECT_GT(keptA.size(), 0u);
+  }
+}
+
+// Files of a few distinct lines: shuffled, the comparison gives a valid script (it may hurry);
+// edited only here and there, it still finds the minimal one.
+TEST(DiffLines, FilesOfFewDistinctLines) {
+  std::mt19937 rng(64);
+  std::vector<std::string> pool(64);
+  for (std::size_t k = 0; k < pool.size(); ++k) pool[k] = "pool line " + std::to_string(k);
+  std::vector<std::string> a(30000), b(30000);
+  for (auto& line : a) line = pool[rng() % pool.size()];
+  for (auto& line : b) line = pool[rng() % pool.size()];
+  CheckScript(a, b, DiffLines(Views(a), Views(b)), {});
+
+  std::vector<std::string> edited = a;
+  std::size_t changes = 0;
+  for (std::size_t i = 0; i < edited.size(); i += 50 + rng() % 100) {
+    edited[i] = "changed " + std::to_string(i);
+    ++changes;
+  }
+  // Each changed line is new, so no script keeps it: one deletion and one insertion each.
+  EXPECT_EQ(CheckScript(a, edited, DiffLines(Views(a), Views(edited)), {}), 2 * changes);
+}
+
 }  // namespace

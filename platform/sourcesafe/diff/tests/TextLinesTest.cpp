@@ -10,9 +10,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// The lines as views; the offsets of TTextLines must give the same.
 Lines Split(std::string_view text) {
   Lines lines;
   for (std::string_view line : ssdiff::SplitLines(text)) lines.emplace_back(line);
+  const ssdiff::TTextLines offsets(text);
+  Lines fromOffsets;
+  for (std::size_t i = 0; i < offsets.size(); ++i) fromOffsets.emplace_back(offsets[i]);
+  EXPECT_EQ(fromOffsets, lines) << "text: " << text;
   return lines;
 }
 

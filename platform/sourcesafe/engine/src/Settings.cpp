@@ -32,16 +32,9 @@ bool IsPlainFileName(const std::string& name) {
 
 }  // namespace
 
-TDatabaseSettings ReadSettings(const std::filesystem::path& iniFile) {
-  std::optional<std::string> text;
-  try {
-    text = ReadLocalFile(iniFile);
-  } catch (const ESourceSafeError&) {
-  }
-  if (!text)
-    Raise(kDatabaseNotFound, "The SourceSafe database " + iniFile.string() + " does not exist");
+TDatabaseSettings ParseSettings(std::string_view text) {
   TDatabaseSettings settings;
-  std::istringstream lines(*text);
+  std::istringstream lines{std::string(text)};
   std::string line;
   while (std::getline(lines, line)) {
     line = Trim(line);
@@ -68,14 +61,29 @@ TDatabaseSettings ReadSettings(const std::filesystem::path& iniFile) {
   return settings;
 }
 
-void WriteSettings(const std::filesystem::path& iniFile, const TDatabaseSettings& settings) {
+TDatabaseSettings ReadSettings(const std::filesystem::path& iniFile) {
+  std::optional<std::string> text;
+  try {
+    text = ReadLocalFile(iniFile);
+  } catch (const ESourceSafeError&) {
+  }
+  if (!text)
+    Raise(kDatabaseNotFound, "The SourceSafe database " + iniFile.string() + " does not exist");
+  return ParseSettings(*text);
+}
+
+std::string SettingsText(const TDatabaseSettings& settings) {
   std::ostringstream text;
   text << "; SourceSafe database settings\n"
        << "Data_File = " << settings.dataFile << "\n"
        << "Multiple_Checkouts = " << (settings.multipleCheckouts ? "Yes" : "No") << "\n"
        << "Merge_Backup_Ext = " << settings.mergeBackupExt << "\n"
        << "Password_Max_Length = " << settings.passwordMaxLength << "\n";
-  TPreparedFile file(iniFile, text.str(), false, std::nullopt);
+  return text.str();
+}
+
+void WriteSettings(const std::filesystem::path& iniFile, const TDatabaseSettings& settings) {
+  TPreparedFile file(iniFile, SettingsText(settings), false, std::nullopt);
   file.Commit();
 }
 

@@ -1,4 +1,6 @@
 // Two users with multiple check-outs of one file: check-in merges three ways.
+#include <random>
+
 #include "SourceSafeFixture.h"
 #include "sourcesafe/Merge.h"
 
@@ -110,6 +112,91 @@ TEST_F(TwoUsersTest, ExclusiveCheckoutsShutOthersOut) {
   EXPECT_EQ(aliceFile_->IsCheckedOut(), VSSFILE_CHECKEDOUT_ME);
 }
 
+// Over a thousand changes on each side, never closer than one line to a change of the other side:
+// every change goes in and nothing conflicts.
+TEST(Merge3, ThousandsOfSeparateChangesMergeWithoutConflicts) {
+  std::string base, database, local, merged;
+  for (int i = 0; i < 8004; ++i) {
+    const std::string line = "line " + std::to_string(i) + "\n";
+    base += line;
+    switch (i % 16) {
+      case 0:
+      case 8:  // changed in the database
+        database += "db " + line;
+        local += line;
+        merged += "db " + line;
+        break;
+      case 2:  // a line inserted after it in the database
+        database += line + "db new\n";
+        local += line;
+        merged += line + "db new\n";
+        break;
+      case 4:
+      case 12:  // changed locally
+        database += line;
+        local += "local " + line;
+        merged += "local " + line;
+        break;
+      case 6:  // deleted locally
+        database += line;
+        break;
+      default:
+        database += line, local += line, merged += line;
+    }
+  }
+  const sourcesafe::TMergeResult result = sourcesafe::Merge3(base, database, local);
+  EXPECT_EQ(result.conflicts, 0);
+  EXPECT_TRUE(result.text == merged) << "the merge differs from the expected text";
+}
+
+// Random edits of random texts: a side that did not change gives the other side; swapping the two
+// sides gives the same merge when nothing conflicts, and as many conflicts when something does.
+TEST(Merge3, SwappingTheSidesGivesTheSameMerge) {
+  std::mt19937 rng(14);
+  auto text = [&](const std::vector<std::string>& lines) {
+    std::string t;
+    for (const std::string& line : lines) t += line + "\n";
+    return t;
+  };
+  auto edited = [&](std::vector<std::string> lines) {
+    const int edits = static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = lines.empty() ? 0 : rng() % (lines.size() + 1);
+      const std::string fresh = std::string(1, static_cast<char>('a' + rng() % 6));
+      switch (rng() % 3) {
+        case 0:
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), fresh);
+          break;
+        case 1:
+          if (at < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        default:
+          if (at < lines.size()) lines[at] = fresh;
+      }
+    }
+    return lines;
+  };
+  int clean = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> baseLines(rng() % 12);
+    for (std::string& line : baseLines) line = std::string(1, static_cast<char>('a' + rng() % 6));
+    const std::string base = text(baseLines);
+    const std::string one = text(edited(baseLines));
+    const std::string two = text(edited(baseLines));
+    SCOPED_TRACE("base:\n" + base + "one:\n" + one + "two:\n" + two);
+    EXPECT_EQ(sourcesafe::Merge3(base, one, base).text, one);
+    EXPECT_EQ(sourcesafe::Merge3(base, base, two).text, two);
+    const sourcesafe::TMergeResult forward = sourcesafe::Merge3(base, one, two);
+    const sourcesafe::TMergeResult backward = sourcesafe::Merge3(base, two, one);
+    ASSERT_EQ(forward.conflicts, backward.conflicts);
+    if (forward.conflicts == 0) {
+      ASSERT_EQ(forward.text, backward.text);
+      ++clean;
+    }
+  }
+  EXPECT_GT(clean, 1000);  // the property was tried on many merges without conflicts
+}
+
 // The merge itself, on texts.
 struct MergeCase {
   const char* name;
@@ -152,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "<<<<<<< SourceSafe version\nA\nb\n======= \na\nB\n>>>>>>> Local version\n", 1},
         MergeCase{"CrLfFollowsTheLocalFile", "a\r\n-\r\nb\r\n", "A\r\n-\r\nb\r\n",
                   "a\r\n-\r\nB\r\n", "A\r\n-\r\nB\r\n", 0},
-        MergeCase{"NoFinalLineBreakKept", "a\n-\nb", "A\n-\nb", "a\n-\nB", "A\n-\nB", 0}),
+        MergeCase{"NoFinalLineBreakKept", "a\n-\nb", "A\n-\nb", "a\n-\nB", "A\n-\nB", 0},
+        MergeCase{"LoneCrStaysInItsLine", "a\rx\n-\nb\n", "a\rx\n-\nB\n", "a\rX\n-\nb\n",
+                  "a\rX\n-\nB\n", 0}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
 }  // namespace

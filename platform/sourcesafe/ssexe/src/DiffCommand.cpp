@@ -87,8 +87,8 @@ void RunDiff(TCommandContext& context) {
     left = IsItemName(args[0]) ? ItemSide(context, args[0]) : LocalSide(args[0]);
     right = IsItemName(args[1]) ? ItemSide(context, args[1]) : LocalSide(args[1]);
   }
-  const auto leftLines = ssdiff::SplitLines(left.Text());
-  const auto rightLines = ssdiff::SplitLines(right.Text());
+  const ssdiff::TTextLines leftLines(left.Text());
+  const ssdiff::TTextLines rightLines(right.Text());
   const auto hunks = ssdiff::DiffLines(leftLines, rightLines, options);
   ssdiff::WriteSourceSafeDiff(context.Out().Text(), left.name, right.name, hunks, leftLines,
                               rightLines, keywords);

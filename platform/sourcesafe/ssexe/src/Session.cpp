@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "UserIni.h"
 #include "win/Drives.h"
 #include "win/EnvironmentVariables.h"
 #include "win/Errors.h"
@@ -103,19 +104,10 @@ std::filesystem::path TSession::UserIniFile() {
 }
 
 std::string TSession::CurrentProject() {
-  std::ifstream in(UserIniFile());
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    auto trim = [](std::string& s) {
-      while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
-      while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.erase(0, 1);
-    };
-    trim(key);
-    trim(value);
-    if (!SameText(key, "Project")) continue;
+  std::ifstream in(UserIniFile(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  for (const std::string& value : ProjectsInUserIni(text.str())) {
     // A project that has gone since falls back to the root.
     auto project = database_->Find(value);
     if (project && project->type == TItemType::Project) return project->spec;
@@ -130,7 +122,7 @@ void TSession::SetCurrentProject(const std::string& spec) {
   const std::filesystem::path temporary = file.string() + ".new";
   {
     std::ofstream out(temporary, std::ios::trunc);
-    out << "Project = " << spec << "\n";
+    out << UserIniText(spec);
     if (!out.flush()) throw ECommandError("Cannot write " + file.string());
   }
   std::filesystem::rename(temporary, file, error);

@@ -40,6 +40,13 @@ std::string ToWindowsPath(const std::filesystem::path& hostPath);
 // removed. A full path is only normalised.
 std::string ExpandWindowsPath(std::string_view path);
 
+// The mapping a drives.ini text gives (relative folders are taken against `prefix`), and the text
+// MapDrive writes for a mapping; the one reads the other back to the same mapping.
+std::map<char, std::filesystem::path> ParseDriveTable(std::string_view text,
+                                                      const std::filesystem::path& prefix);
+std::string DriveTableText(const std::map<char, std::filesystem::path>& drives,
+                           const std::filesystem::path& prefix);
+
 // ExpandWindowsPath followed by ToHostPath: what every file function here does with its paths.
 std::filesystem::path HostPathOf(std::string_view path);
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ssdiff/LineDiff.h"
+#include "ssdiff/TextLines.h"
 
 namespace ssdiff {
 
@@ -49,5 +50,8 @@ void WriteSourceSafeDiff(std::string& out, std::string_view leftName, std::strin
                          const std::vector<std::string_view>& left,
                          const std::vector<std::string_view>& right,
                          const TDiffKeywords& keywords = {});
+void WriteSourceSafeDiff(std::string& out, std::string_view leftName, std::string_view rightName,
+                         const std::vector<TDiffHunk>& hunks, const TTextLines& left,
+                         const TTextLines& right, const TDiffKeywords& keywords = {});
 
 }  // namespace ssdiff

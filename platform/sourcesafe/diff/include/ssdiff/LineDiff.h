@@ -1,13 +1,17 @@
 #pragma once
 // The differences between two lists of lines: a near-minimal edit script found by Myers' O(ND)
 // algorithm in linear space, after the common prefix and suffix are trimmed and lines that occur
-// on one side only are set aside (they can never be part of a common subsequence).
+// on one side only are set aside (they can never be part of a common subsequence). On
+// pathological input (a few distinct lines in any order) the search settles for a valid script
+// well short of the minimum after a bounded amount of work.
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace ssdiff {
+
+class TTextLines;
 
 struct TDiffOptions {
   bool IgnoreBlanks = false;  // blanks and tabs do not count when lines are compared
@@ -31,6 +35,9 @@ struct TDiffHunk {
 
 std::vector<TDiffHunk> DiffLines(const std::vector<std::string_view>& left,
                                  const std::vector<std::string_view>& right,
+                                 const TDiffOptions& options = {});
+// The same on the lines of two texts (TextLines.h), for files too large to hold a view per line.
+std::vector<TDiffHunk> DiffLines(const TTextLines& left, const TTextLines& right,
                                  const TDiffOptions& options = {});
 
 // Whether two lines count as equal under the options.

@@ -8,10 +8,10 @@
 //   =======        (seven "=" and one blank)
 //   ...the user's lines...
 //   >>>>>>> Local version
+// Both sides are compared with the base by the difference engine behind SS.EXE Diff.
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sourcesafe {
 
@@ -24,17 +24,9 @@ struct TMergeResult {
   int conflicts = 0;
 };
 
-// Lines end with "\n" or "\r\n"; the result uses the user's (local) line ending style, and ends
-// with a line break when the user's text does.
+// Lines end with "\n" or "\r\n" (a lone CR is part of its line, so the merge never changes it);
+// the result uses the user's (local) line ending style, and ends with a line break when the
+// user's text does.
 TMergeResult Merge3(std::string_view base, std::string_view database, std::string_view local);
-
-// The line-level difference of two texts: a list of hunks, each replacing a[aBegin, aEnd) by
-// b[bBegin, bEnd) (0-based line indexes). Lines are compared without their line break.
-struct TDiffHunk {
-  int aBegin = 0, aEnd = 0, bBegin = 0, bEnd = 0;
-};
-std::vector<std::string_view> SplitLines(std::string_view text);
-std::vector<TDiffHunk> DiffLines(const std::vector<std::string_view>& a,
-                                 const std::vector<std::string_view>& b);
 
 }  // namespace sourcesafe
