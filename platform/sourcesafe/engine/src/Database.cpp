@@ -53,14 +53,6 @@ std::string HostName() {
 
 }  // namespace
 
-void CheckItemName(const std::string& name) {
-  bool ok = !name.empty() && name != "." && name != ".." &&
-            name.find_first_of("/\\:") == std::string::npos;
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F) ok = false;
-  if (!ok) Raise(kInvalidName, "\"" + name + "\" is not a valid SourceSafe name");
-}
-
 TDatabase::TDatabase(std::unique_ptr<TStore> store, TSessionOptions options)
     : store_(std::move(store)) {
   store_->machine = options.machine.empty() ? HostName() : options.machine;
@@ -92,7 +84,7 @@ void TDatabase::Create(const std::filesystem::path& folder, const TCreateOptions
   THashLimits limits{options.pwhashOpsLimit, options.pwhashMemLimit};
   TTransaction transaction(store.db, TTransaction::Immediate);
   auto meta = store.db.Query("INSERT INTO meta(key, value) VALUES(?, ?)");
-  meta.Bind(1, "schema").Bind(2, "1").Run();
+  meta.Bind(1, "schema").Bind(2, std::to_string(kSchemaVersion)).Run();
   auto metaOps = store.db.Query("INSERT INTO meta(key, value) VALUES(?, ?)");
   metaOps.Bind(1, "pwhash_ops").Bind(2, std::to_string(limits.ops)).Run();
   auto metaMem = store.db.Query("INSERT INTO meta(key, value) VALUES(?, ?)");
@@ -117,13 +109,7 @@ void TDatabase::Create(const std::filesystem::path& folder, const TCreateOptions
 std::unique_ptr<TDatabase> TDatabase::Open(const std::filesystem::path& iniPath,
                                            const std::string& user, const std::string& password,
                                            TSessionOptions options) {
-  std::filesystem::path ini = iniPath;
-  std::error_code error;
-  if (std::filesystem::is_directory(ini, error)) ini /= kIniFileName;
-  TDatabaseSettings settings = ReadSettings(ini);
-  if (!std::filesystem::exists(ini.parent_path() / settings.dataFile, error))
-    Raise(kDatabaseNotFound, "The SourceSafe database " + ini.string() + " has no data file");
-  auto store = std::make_unique<TStore>(ini.parent_path(), settings, false);
+  std::unique_ptr<TStore> store = OpenStore(iniPath, options);
   CheckPasswordLength(*store, password);
 
   bool found = false;

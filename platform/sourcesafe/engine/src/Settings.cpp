@@ -75,7 +75,8 @@ void WriteSettings(const std::filesystem::path& iniFile, const TDatabaseSettings
        << "Multiple_Checkouts = " << (settings.multipleCheckouts ? "Yes" : "No") << "\n"
        << "Merge_Backup_Ext = " << settings.mergeBackupExt << "\n"
        << "Password_Max_Length = " << settings.passwordMaxLength << "\n";
-  TPreparedFile file(iniFile, text.str(), false, std::nullopt);
+  // The owner and the group that shares the database read it; nobody else.
+  TPreparedFile file(iniFile, text.str(), false, std::nullopt, 0640);
   file.Commit();
 }
 
