@@ -104,6 +104,18 @@ std::string ShownPath(const TSessionOptions& options, const std::filesystem::pat
   }
 }
 
+// Every SQLite file starts so; an empty file or another program's file does not.
+bool HasSqliteHeader(const std::filesystem::path& file) {
+  static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+  char start[sizeof kHeader] = {};
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;  // let SQLite say why it cannot be read
+  const ssize_t got = ::read(fd, start, sizeof start);
+  ::close(fd);
+  return got == static_cast<ssize_t>(sizeof start) &&
+         std::memcmp(start, kHeader, sizeof start) == 0;
+}
+
 // Version 1 compared names with NOCASE: give every name its folded form and make that the key.
 void UpgradeFromVersion1(TStore& store, const std::string& shown) {
   TTransaction transaction(store.db, TTransaction::Immediate);
@@ -155,6 +167,8 @@ std::unique_ptr<TStore> OpenStore(const std::filesystem::path& iniPath,
   if (!std::filesystem::exists(dataFile, error))
     Raise(kDatabaseNotFound,
           "The SourceSafe database " + shown(ini) + " has no data file " + shown(dataFile));
+  if (!HasSqliteHeader(dataFile))
+    Raise(kUnexpected, shown(dataFile) + " is not a SourceSafe database");
   auto store = std::make_unique<TStore>(ini.parent_path(), settings, false);
   store->options = options;
   // A data file of another program, or an empty one, has no SourceSafe schema to read.

@@ -17,6 +17,15 @@ namespace {
 
 bool IsItemName(const std::string& name) { return !name.empty() && name[0] == '$'; }
 
+// A single argument names an item when it starts with "$", or when it is a name without a
+// drive or backslash that the current project holds ("Main.pas"); else it is a local file.
+bool IsSingleItem(TCommandContext& context, const std::string& name) {
+  if (IsItemName(name)) return true;
+  if (name.find_first_of("\\:") != std::string::npos) return false;
+  auto item = context.Database().Find(context.Session().FullSpec(name));
+  return item && item->type == sourcesafe::TItemType::File;
+}
+
 // One side of the comparison: a SourceSafe version, or a local file mapped into memory.
 struct TDiffSide {
   std::string name;  // as the header shows it
@@ -78,7 +87,7 @@ void RunDiff(TCommandContext& context) {
   const ssdiff::TDiffKeywords keywords = Keywords(context.Options());
 
   TDiffSide left, right;
-  if (args.size() == 1 && IsItemName(args[0])) {
+  if (args.size() == 1 && IsSingleItem(context, args[0])) {
     // An item against its local copy in the working folder.
     left = ItemSide(context, args[0]);
     const sourcesafe::TItemInfo item = context.Session().LookupFile(args[0]);

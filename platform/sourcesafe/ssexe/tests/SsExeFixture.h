@@ -27,11 +27,12 @@ class SsExeTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs SS.EXE with the arguments (argv, no shell) in the folder C:\Work, with the environment
-  // of this process plus the login of this fixture (after CreateDatabase) and `env` on top; a
-  // nullopt value removes a variable.
+  // Runs SS.EXE (program_) with the arguments (argv, no shell) in the folder C:\Work, with the
+  // environment of this process plus the login of this fixture (after CreateDatabase) and `env`
+  // on top; a nullopt value removes a variable. Standard input is `input`, empty by default.
   TRun SS(const std::vector<std::string>& args,
-          const std::map<std::string, std::optional<std::string>>& env = {});
+          const std::map<std::string, std::optional<std::string>>& env = {},
+          const std::string& input = {});
 
   // Runs SS.EXE as the add-in does: one Windows command line (the program quoted, then the
   // arguments) through the platform's process functions, in C:\Work, with the fixture's login in
@@ -49,6 +50,7 @@ class SsExeTest : public ::testing::Test {
 
   fs::path root_;
   std::map<std::string, std::optional<std::string>> login_;
+  fs::path program_;  // the SS.EXE that SS() runs: the build's, unless a test places a copy
 };
 
 // The path of the SS.EXE under test (QRV_BIN_DIR).
