@@ -96,8 +96,9 @@ void RunWorkfold(TCommandContext& context) {
     context.Database().SetWorkingFolder(project.id, full);
   }
   const std::string current = context.Database().WorkingFolder(project.id);
-  context.Out().Line(current.empty() ? project.spec + " has no working folder"
-                                     : "Working folder of " + project.spec + ": " + current);
+  context.Out().Line(current.empty()
+                         ? project.spec + " has no working folder"
+                         : "Working folder of " + project.spec + ": " + Printable(current));
 }
 
 void RunDelete(TCommandContext& context) {
