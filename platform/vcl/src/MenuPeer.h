@@ -36,7 +36,17 @@ class TMenuItemPeer : public QObject {
   // Makes the peers of an item and all its sub-items.
   static void Build(TMenuItem* Item);
 
+  // Shows the item's sub-menu (empty when it has no sub-items) from its place in the parent's
+  // menu bar (InBar) or open menu, without clicking the item again. True when it shows.
+  bool DropDown(bool InBar);
+  // Whether this item's own menu (its bar, or its sub-menu) is showing, so a sub-item can open.
+  bool OpenParentOf(bool InBar) const {
+    return InBar ? bar_ && bar_->isVisible() : menu_ && menu_->isVisible();
+  }
+
  private:
+  // The showing bar or menu the item sits in; nullptr when it is not showing.
+  QWidget* OpenParent(bool InBar) const;
   void Triggered();
   void AboutToShow();
 
@@ -45,6 +55,7 @@ class TMenuItemPeer : public QObject {
   std::unique_ptr<QMenu> menu_;
   QPointer<QMenuBar> bar_;  // parented to the form's window while it shows there
   int updating_ = 0;
+  int dropping_ = 0;  // DropDown clicked the item already
 };
 
 }  // namespace vcl

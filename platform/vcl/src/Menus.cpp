@@ -140,7 +140,7 @@ void TMenuItemPeer::Sync() {
   ++updating_;
   action_->setObjectName(QString::fromStdString(item_->Name()));
   action_->setSeparator(item_->IsLine());
-  action_->setText(MenuText(item_));
+  action_->setText(item_->IsLine() ? QString() : MenuText(item_));  // no "-" drawn as text
   action_->setEnabled(item_->Enabled());
   action_->setVisible(item_->Visible());
   action_->setCheckable(item_->Checked() || item_->RadioItem());
@@ -188,14 +188,44 @@ void TMenuItemPeer::Triggered() {
   HWND wnd = menu ? menu->WindowHandle() : nullptr;
   WORD command = item_->Command();
   if (wnd) {
-    SendMessage(wnd, WM_COMMAND, MakeWParam(command, 0), 0);
+    detail::SendFromEvent(wnd, WM_COMMAND, MakeWParam(command, 0), 0);
   } else {
     TMenuItem* item = item_;
     GuardedCall(item, [item] { item->Click(); });
   }
 }
 
+QWidget* TMenuItemPeer::OpenParent(bool InBar) const {
+  TMenuItemPeer* parent = item_->Parent() ? item_->Parent()->Peer() : nullptr;
+  if (!parent) return nullptr;
+  QWidget* from = InBar ? static_cast<QWidget*>(parent->bar_.data()) : parent->menu_.get();
+  return from && from->isVisible() ? from : nullptr;
+}
+
+bool TMenuItemPeer::DropDown(bool InBar) {
+  QWidget* from = OpenParent(InBar);
+  if (!from) return false;
+  QMenu* sub = SubMenu();
+  if (action_->menu<QMenu*>() != sub) action_->setMenu(sub);
+  // Qt gives a menu without actions no size; the drop-down of an empty menu still shows as a
+  // small box under its title, as on the original platform.
+  auto* bar = qobject_cast<QMenuBar*>(from);
+  if (sub->actions().isEmpty())
+    sub->setMinimumSize(bar ? bar->actionGeometry(action_.get()).width() : 40, 6);
+  else
+    sub->setMinimumSize(0, 0);
+  ++dropping_;
+  if (bar)
+    bar->setActiveAction(action_.get());
+  else
+    static_cast<QMenu*>(from)->setActiveAction(action_.get());
+  QApplication::processEvents();
+  --dropping_;
+  return sub->isVisible();
+}
+
 void TMenuItemPeer::AboutToShow() {
+  if (dropping_) return;
   TMenuItem* item = item_;
   // The root's menu is a pop-up menu, which fired OnPopup already.
   if (item->Parent()) GuardedCall(item, [item] { item->Click(); });
@@ -373,6 +403,17 @@ void TMenuItem::Click() {
   if (enabled_ && OnClick) OnClick(this);
 }
 
+bool TMenuItem::DropDown() {
+  TMenu* menu = GetParentMenu();
+  if (!parent_ || !menu || !visible_ || !enabled_) return false;
+  bool inBar = !parent_->parent_ && dynamic_cast<TMainMenu*>(menu) != nullptr;
+  TMenuItemPeer* parentPeer = parent_->peer_.get();
+  if (!parentPeer || !parentPeer->OpenParentOf(inBar)) return false;  // its menu is not showing
+  Click();  // opening a menu is a click on its item
+  if (!peer_) TMenuItemPeer::Build(this);
+  return peer_->DropDown(inBar);
+}
+
 void TMenuItem::Changed() {
   if (peer_) peer_->Sync();
   if (TMenu* menu = GetParentMenu()) menu->MenuChanged(this);
@@ -515,6 +556,12 @@ void TPopupMenu::Popup(int X, int Y) {
     at.rx() -= alignment_ == paRight ? width : width / 2;
   }
   menu->popup(at);
+}
+
+void CloseMenus() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) menu->hide();
+  QApplication::processEvents();
 }
 
 void TPopupMenu::CloseMenu() {

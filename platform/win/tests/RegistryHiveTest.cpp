@@ -76,6 +76,7 @@ struct BadHive {
   std::string text;
   int line;
 };
+void PrintTo(const BadHive& bad, std::ostream* os) { *os << bad.what; }
 
 class RegistryHiveErrorTest : public ::testing::TestWithParam<BadHive> {};
 

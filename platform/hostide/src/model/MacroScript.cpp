@@ -66,7 +66,15 @@ const std::vector<TMacroCommand>& MacroCommands() {
       {"expect-vcs", 2, 2, false,
        "expect-vcs id|menu-name|verb-count <value>: the version-control client's answers"},
       {"run", 1, 1, false, "run <command line>: starts a program and waits for it"},
-      {"screenshot", 2, 2, false, "screenshot <window class, name or file> <png file>"},
+      {"screenshot", 2, 2, false,
+       "screenshot <window class, name or file> <png file>: the window with its frame and "
+       "any open menu"},
+      {"screenshot-menu", 2, 2, false,
+       "screenshot-menu <Caption|Caption> <png file>: the main window with that menu dropped "
+       "down (and its sub-menus along the path), closed again afterwards"},
+      {"screenshot-local-menu", 2, 3, false,
+       "screenshot-local-menu <file> <png file> [Caption|Caption]: the editor window with its "
+       "local menu open (and the sub-menus along the path)"},
       {"wait", 1, 1, false, "wait <ms>: lets the IDE run"},
       {"exit", 0, 0, false, "exit: closes the IDE"},
   };
@@ -226,7 +234,8 @@ TKeyStroke ParseKeyStroke(std::string_view spec) {
 }
 
 std::string KeyName(vcl::WORD key) {
-  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+    return std::string(1, static_cast<char>(key));
   for (const auto& k : kKeyNames)
     if (k.key == key) return k.name;
   return {};

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -77,8 +78,14 @@ int Main(int argc, char** argv) {
       return 1;
     }
     hostide::TMacroRunner runner(*host, HostPath(screenshots));
+    // The log of the run: each step with its result, on standard output.
+    std::cout << host->Name << ": playing " << macro << " (" << steps.size() << " steps)"
+              << std::endl;
+    runner.SetLog(&std::cout);
     bool ok = runner.Run(steps);
     if (!ok) std::fprintf(stderr, "%s: %s\n", macro.c_str(), runner.Failure().c_str());
+    std::cout << host->Name << ": " << (ok ? "every step passed" : "stopped at a failed step")
+              << std::endl;
     return ok ? 0 : 1;
   }
 

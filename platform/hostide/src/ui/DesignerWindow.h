@@ -1,12 +1,17 @@
 #pragma once
 // The form designer of a unit with a form: a window placed where the form file says, showing the
-// form's components as outlined boxes. Moving the window moves the designed form; activating it
-// selects the form. Both reach the add-ins as module notifications through the IDE.
+// form as it will run (caption, menu bar, the class library's controls) with its non-visual
+// components as icons. Moving the window moves the designed form; activating it selects the form.
+// Both reach the add-ins as module notifications through the IDE.
 
 #include <memory>
 
 #include "hostide/Ide.h"
 #include "vcl/Forms.h"
+
+namespace vcl {
+class TMainMenu;
+}
 
 namespace hostide {
 
@@ -32,6 +37,8 @@ class TDesignerWindow : public vcl::TForm {
   TIde* ide_;
   std::weak_ptr<TModule> module_;
   TDesignSurface* surface_;
+  vcl::TMainMenu* menu_ = nullptr;
+  std::string menuShape_;
   bool syncing_ = false;
 };
 

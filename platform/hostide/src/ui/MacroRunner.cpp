@@ -16,6 +16,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/ListBox.h"
 #include "vcl/Menus.h"
+#include "vcl/Snapshot.h"
 #include "vcl/StatusBar.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Windows.h"
@@ -143,8 +144,17 @@ bool TMacroRunner::Run(const std::vector<TMacroStep>& steps) {
   try {
     for (const auto& step : steps) {
       current_ = &step;
-      Step(step);
-      if (!deferredFailure_.empty()) throw EMacroError(std::exchange(deferredFailure_, {}));
+      try {
+        Step(step);
+        if (!deferredFailure_.empty()) throw EMacroError(std::exchange(deferredFailure_, {}));
+      } catch (const rtl::Exception& e) {
+        Log(step, "failed: " + e.Message());
+        throw;
+      } catch (const std::exception& e) {
+        Log(step, std::string("failed: ") + e.what());
+        throw;
+      }
+      Log(step, "ok" + std::exchange(shotNote_, {}));
     }
     if (!answers_.empty())
       throw EMacroError("line " + std::to_string(answers_.front().Line) + ": no " +
@@ -157,6 +167,14 @@ bool TMacroRunner::Run(const std::vector<TMacroStep>& steps) {
   }
   current_ = nullptr;
   return failure_.empty();
+}
+
+void TMacroRunner::Log(const TMacroStep& step, const std::string& result) {
+  if (!log_) return;
+  std::string line = step.Command;
+  for (const auto& arg : step.Args)
+    line += arg.find(' ') == std::string::npos && !arg.empty() ? " " + arg : " \"" + arg + "\"";
+  *log_ << "line " << step.Line << ": " << line << " -> " << result << std::endl;
 }
 
 void TMacroRunner::Fail(const TMacroStep& step, const std::string& what) {
@@ -344,6 +362,23 @@ void TMacroRunner::Step(const TMacroStep& step) {
     item->Click();
     vcl::Application()->ProcessMessages();
     return;
+  }
+  if (c == "screenshot-menu") {
+    TAppBuilder* main = windows_->MainWindow();
+    return MenuScreenshot(step, main, main->MainMenu()->Items(), step.Arg(0), step.Arg(1));
+  }
+  if (c == "screenshot-local-menu") {
+    TEditWindow* window = windows_->EditWindow(File(step, 0));
+    Check(window != nullptr, step, "no editor window for " + step.Arg(0));
+    vcl::TPopupMenu* menu = window->LocalMenu();
+    menu->SetPopupComponent(window->Editor());
+    // Where a right click in the text would open it.
+    vcl::TPoint origin = window->Editor()->ClientToScreen({0, 0});
+    menu->Popup(origin.X + window->Editor()->Width() / 3, origin.Y + 60);
+    vcl::Application()->ProcessMessages();
+    Check(menu->Showing(), step, "the local menu did not open");
+    return MenuScreenshot(step, window, menu->Items(), step.Args.size() > 2 ? step.Arg(2) : "",
+                          step.Arg(1));
   }
   if (c == "click-local-menu") {
     TEditWindow* window = windows_->EditWindow(File(step, 0));
@@ -654,6 +689,23 @@ void TMacroRunner::DialogStep(const TMacroStep& step, vcl::TCustomForm* form) {
   Fail(step, c + " cannot be used in a dialog block");
 }
 
+void TMacroRunner::MenuScreenshot(const TMacroStep& step, vcl::TCustomForm* form,
+                                  vcl::TMenuItem* root, const std::string& path,
+                                  const std::string& file) {
+  struct TCloseMenus {
+    ~TCloseMenus() { vcl::CloseMenus(); }
+  } closeMenus;
+  vcl::TMenuItem* item = root;
+  for (const auto& part : path.empty() ? std::vector<std::string>{} : SplitPath(path)) {
+    vcl::TMenuItem* next = FindCaption(item, part);
+    Check(next != nullptr, step, "no menu item \"" + part + "\" in " + path);
+    Check(next->DropDown(), step, "the menu \"" + part + "\" did not open");
+    if (!deferredFailure_.empty()) throw EMacroError(std::exchange(deferredFailure_, {}));
+    item = next;
+  }
+  Screenshot(step, form, file);
+}
+
 void TMacroRunner::Screenshot(const TMacroStep& step, vcl::TCustomForm* form,
                               const std::string& file) {
   std::filesystem::path path = file;
@@ -661,8 +713,10 @@ void TMacroRunner::Screenshot(const TMacroStep& step, vcl::TCustomForm* form,
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   vcl::Application()->ProcessMessages();
-  vcl::TBitmap bitmap(std::max(1, form->Width()), std::max(1, form->Height()));
-  form->PaintTo(bitmap.Canvas(), 0, 0);
+  vcl::TBitmap bitmap;
+  vcl::SnapshotWindow(form, bitmap);
+  shotNote_ = ": " + path.string() + " (" + std::to_string(bitmap.Width()) + "x" +
+              std::to_string(bitmap.Height()) + ")";
   try {
     bitmap.SaveToFile(path);
   } catch (const rtl::Exception& e) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class TMacroRunner : public vcl::TInteractionPoint {
   bool Run(const std::vector<TMacroStep>& steps);
   const std::string& Failure() const { return failure_; }
   TIdeWindows* Windows() const { return windows_.get(); }
+  // Where each step is logged with its result as it runs (none by default).
+  void SetLog(std::ostream* log) { log_ = log; }
 
   // vcl::TInteractionPoint: answers message boxes and dialogs from the script.
   vcl::TModalResult Run(const vcl::TInteraction& interaction) override;
@@ -54,6 +57,11 @@ class TMacroRunner : public vcl::TInteractionPoint {
   vcl::TCustomForm* FindWindow(const std::string& name);
   void DialogStep(const TMacroStep& step, vcl::TCustomForm* form);
   void Screenshot(const TMacroStep& step, vcl::TCustomForm* form, const std::string& file);
+  // Opens the menus along path (as clicks on their titles and items do), photographs the window
+  // with them open, and closes them again.
+  void MenuScreenshot(const TMacroStep& step, vcl::TCustomForm* form, vcl::TMenuItem* root,
+                      const std::string& path, const std::string& file);
+  void Log(const TMacroStep& step, const std::string& result);
 
   const THostVariant* host_;
   std::filesystem::path screenshotFolder_;
@@ -65,6 +73,8 @@ class TMacroRunner : public vcl::TInteractionPoint {
   const TMacroStep* current_ = nullptr;
   std::string failure_;
   std::string deferredFailure_;  // found inside an interaction, reported after the step
+  std::ostream* log_ = nullptr;
+  std::string shotNote_;  // what the last screenshot wrote, for the log
 };
 
 // The result a script names ("OK", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore", "All",

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 
+#include "ComponentGlyphs.h"
 #include "hostide/Ide.h"
 #include "rtl/Paths.h"
 #include "rtl/Strings.h"
+#include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
+#include "vcl/PageControl.h"
 
 namespace hostide {
 
@@ -16,7 +20,8 @@ RTL_DEFINE_CLASS(TAppBuilder, vcl::TForm)
 
 TAppBuilder::TAppBuilder(vcl::TComponent* AOwner, TIde* ide) : vcl::TForm(AOwner), ide_(ide) {
   SetName("AppBuilder");
-  SetBounds(0, 0, 800, 120);
+  // A strip across the top of the screen, as the original's main window.
+  SetBounds(0, 0, 800, 84);
   mainMenu_ = new vcl::TMainMenu(this);
   mainMenu_->SetName("MainMenu1");
   SetMenu(mainMenu_);
@@ -102,7 +107,112 @@ TAppBuilder::TAppBuilder(vcl::TComponent* AOwner, TIde* ide) : vcl::TForm(AOwner
                                    vcl::MB_OK | vcl::MB_ICONINFORMATION);
   });
   RebuildReopenMenu();
+  BuildSpeedBar();
+  BuildPalette();
   UpdateState();
+}
+
+void TAppBuilder::BuildSpeedBar() {
+  speedBar_ = new vcl::TPanel(this);
+  speedBar_->SetName("SpeedBar");
+  speedBar_->SetParent(this);
+  speedBar_->SetAlign(vcl::alLeft);
+  speedBar_->SetWidth(166);
+  speedBar_->SetCaption("");
+  speedBar_->SetBevelOuter(vcl::bvNone);
+  struct TButtonSpec {
+    const char* name;
+    const char* hint;
+    TSpeedCommand command;
+  };
+  static const TButtonSpec kButtons[] = {
+      {"OpenButton", "Open", TSpeedCommand::Open},
+      {"SaveButton", "Save", TSpeedCommand::Save},
+      {"SaveAllButton", "Save All", TSpeedCommand::SaveAll},
+      {"OpenProjectButton", "Open Project", TSpeedCommand::OpenProject},
+      {"AddFileButton", "Add file to project", TSpeedCommand::AddFile},
+      {"RemoveFileButton", "Remove file from project", TSpeedCommand::RemoveFile},
+      {"ToggleFormButton", "Toggle Form/Unit", TSpeedCommand::ToggleForm},
+      {"RunButton", "Run", TSpeedCommand::Run},
+      {"PauseButton", "Pause", TSpeedCommand::Pause},
+      {"TraceIntoButton", "Trace into", TSpeedCommand::TraceInto},
+      {"StepOverButton", "Step over", TSpeedCommand::StepOver},
+  };
+  int index = 0;
+  for (const auto& spec : kButtons) {
+    auto* button = new vcl::TSpeedButton(this);
+    button->SetName(spec.name);
+    button->SetHint(spec.hint);
+    button->SetParent(speedBar_);
+    int row = index < 6 ? 0 : 1, column = index < 6 ? index : index - 6;
+    button->SetBounds(4 + column * 26, 4 + row * 27, 25, 25);
+    auto glyph = SpeedGlyph(spec.command);
+    button->SetGlyph(glyph.get());
+    ++index;
+  }
+}
+
+void TAppBuilder::BuildPalette() {
+  palette_ = new vcl::TPageControl(this);
+  palette_->SetName("TabControl");
+  palette_->SetParent(this);
+  palette_->SetAlign(vcl::alClient);
+  struct TPage {
+    const char* caption;
+    std::vector<const char*> components;
+  };
+  const bool delphi4 = ide_->Variant().Id != "D3";
+  std::vector<TPage> pages = {
+      {"Standard",
+       {"TMainMenu", "TPopupMenu", "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox",
+        "TRadioButton", "TListBox", "TComboBox", "TScrollBar", "TGroupBox", "TRadioGroup",
+        "TPanel"}},
+      {"Additional",
+       {"TBitBtn", "TSpeedButton", "TMaskEdit", "TStringGrid", "TImage", "TShape", "TBevel",
+        "TScrollBox", "TSplitter"}},
+      {"Win32",
+       {"TTabControl", "TPageControl", "TImageList", "TRichEdit", "TTrackBar", "TProgressBar",
+        "TUpDown", "THotKey", "TTreeView", "TListView", "THeaderControl", "TStatusBar",
+        "TToolBar"}},
+      {"System", {"TTimer", "TPaintBox", "TMediaPlayer", "TOleContainer", "TDdeClientConv"}},
+      {"Internet", {}},
+      {"Data Access", {"TDataSource", "TTable", "TQuery", "TDatabase", "TSession"}},
+      {"Data Controls", {"TDBGrid", "TDBNavigator", "TDBText", "TDBEdit"}},
+      {"Decision Cube", {}},
+      {"QReport", {}},
+      {"Dialogs",
+       {"TOpenDialog", "TSaveDialog", "TFontDialog", "TColorDialog", "TPrintDialog",
+        "TFindDialog"}},
+      {"Win 3.1", {}},
+      {"Samples", {}},
+      {"ActiveX", {}},
+  };
+  if (delphi4) pages.insert(pages.begin() + 8, TPage{"Midas", {}});
+  for (const auto& page : pages) {
+    auto* sheet = new vcl::TTabSheet(this);
+    sheet->SetCaption(page.caption);
+    sheet->SetPageControl(palette_);
+    // The selection arrow first, then a button per component.
+    int x = 4;
+    for (const char* component : page.components) {
+      auto* button = new vcl::TSpeedButton(this);
+      button->SetHint(std::string(component).substr(1));
+      button->SetFlat(true);
+      button->SetParent(sheet);
+      button->SetBounds(x + 30, 2, 28, 28);
+      auto glyph = ComponentGlyph(component);
+      button->SetGlyph(glyph.get());
+      x += 28;
+    }
+    auto* arrow = new vcl::TSpeedButton(this);
+    arrow->SetParent(sheet);
+    arrow->SetBounds(4, 2, 28, 28);
+    auto pointer = ComponentGlyph("");
+    arrow->SetGlyph(pointer.get());
+    arrow->SetDown(true);
+    arrow->SetGroupIndex(1);
+  }
+  palette_->SetActivePageIndex(0);
 }
 
 vcl::TMenuItem* TAppBuilder::AddItem(vcl::TMenuItem* parent, const char* name, const char* caption,

@@ -1,8 +1,9 @@
 #pragma once
-// The IDE's main window (class "TAppBuilder"): the menu bar with the File, Edit, Project, version
-// control and Help menus, and the file and project open dialogs ("OpenFileDialog",
-// "OpenProjectDialog"). Opening any menu of the bar, and every command, asks the version-control
-// client for its verb count.
+// The IDE's main window (class "TAppBuilder"): the caption with the IDE's and the open project's
+// names, the menu bar with the File, Edit, Project, version control and Help menus, under it the
+// speed bar ("SpeedBar") and the component palette ("TabControl"), and the file and project open
+// dialogs ("OpenFileDialog", "OpenProjectDialog"). Opening any menu of the bar, and every command,
+// asks the version-control client for its verb count.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "vcl/Forms.h"
 
 namespace vcl {
+class TPageControl;
+class TPanel;
 class TMainMenu;
 class TMenuItem;
 class TOpenDialog;
@@ -29,6 +32,8 @@ class TAppBuilder : public vcl::TForm {
   vcl::TOpenDialog* OpenProjectDialog() const { return openProjectDialog_; }
   vcl::TMenuItem* LockControlsItem() const { return lockItem_; }
   vcl::TMenuItem* VcsMenuItem() const { return vcsItem_; }
+  vcl::TPanel* SpeedBar() const { return speedBar_; }
+  vcl::TPageControl* Palette() const { return palette_; }
 
   // Makes the version-control menu with the client's menu name (none when the name is empty).
   void CreateVcsMenu();
@@ -47,11 +52,15 @@ class TAppBuilder : public vcl::TForm {
   // Runs a menu command, reports a failure, then asks the client for its verbs.
   void Command(const std::function<bool()>& action);
   void RebuildReopenMenu();
+  void BuildSpeedBar();
+  void BuildPalette();
 
   TIde* ide_;
   vcl::TMainMenu* mainMenu_;
   vcl::TOpenDialog* openFileDialog_;
   vcl::TOpenDialog* openProjectDialog_;
+  vcl::TPanel* speedBar_ = nullptr;
+  vcl::TPageControl* palette_ = nullptr;
   vcl::TMenuItem* fileMenu_ = nullptr;
   vcl::TMenuItem* reopenItem_ = nullptr;
   vcl::TMenuItem* lockItem_ = nullptr;

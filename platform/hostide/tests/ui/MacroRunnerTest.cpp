@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "../common/TempEnvironment.h"
 #include "MacroRunner.h"
 #include "MainWindow.h"
 #include "vcl/ComboBox.h"
+#include "vcl/Graphics.h"
 #include "vcl/ListBox.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -125,6 +128,61 @@ TEST_F(MacroRunner, FillsListsCheckBoxesAndEditsOfADialog) {
                                    "click-menu \"Help|About...\"\n")));
   EXPECT_NE(runner->Failure().find("line 2: no entry Other.pas in lbFiles"), std::string::npos)
       << runner->Failure();
+}
+
+}  // namespace
+}  // namespace hostide::testing
+
+namespace hostide::testing {
+namespace {
+
+// The picture a screenshot step wrote.
+std::unique_ptr<vcl::TBitmap> Shot(const std::filesystem::path& file) {
+  auto bitmap = std::make_unique<vcl::TBitmap>();
+  bitmap->LoadFromFile(file);
+  return bitmap;
+}
+
+bool Same(vcl::TBitmap& a, vcl::TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+  return true;
+}
+
+TEST_F(MacroRunner, MenuShotsShowTheOpenMenusAndTheLogTellsEachStep) {
+  std::ostringstream log;
+  runner = std::make_unique<TMacroRunner>(*FindHostVariant("D3"), env.Prefix());
+  runner->SetLog(&log);
+  ASSERT_TRUE(
+      runner->Run(ParseMacroScript("open-file C:\\Work\\App\\Main.pas\n"
+                                   "screenshot AppBuilder closed.png\n"
+                                   "screenshot-menu \"&File\" file.png\n"
+                                   "screenshot AppBuilder again.png\n"
+                                   "screenshot-local-menu C:\\Work\\App\\Main.pas "
+                                   "local.png\n"
+                                   "screenshot C:\\Work\\App\\Main.pas editor.png\n")))
+      << runner->Failure();
+  auto closed = Shot(env.Prefix() / "closed.png");
+  auto file = Shot(env.Prefix() / "file.png");
+  auto again = Shot(env.Prefix() / "again.png");
+  // The File drop-down reaches below the main window's strip: the picture grows to show it.
+  EXPECT_EQ(file->Width(), closed->Width());
+  EXPECT_GT(file->Height(), closed->Height() + 100);
+  EXPECT_TRUE(Same(*closed, *again));  // closed again after the shot
+  auto local = Shot(env.Prefix() / "local.png");
+  auto editor = Shot(env.Prefix() / "editor.png");
+  EXPECT_FALSE(Same(*local, *editor));
+  std::string text = log.str();
+  EXPECT_NE(text.find("line 3: screenshot-menu &File file.png -> ok: "), std::string::npos) << text;
+  EXPECT_NE(text.find("line 1: open-file C:\\Work\\App\\Main.pas -> ok\n"), std::string::npos);
+
+  // A menu that is not there fails the step, and the log says so.
+  EXPECT_FALSE(runner->Run(ParseMacroScript("screenshot-menu \"&Nothing\" x.png\n")));
+  EXPECT_NE(runner->Failure().find("no menu item \"&Nothing\""), std::string::npos);
+  EXPECT_NE(log.str().find("line 1: screenshot-menu &Nothing x.png -> failed: "),
+            std::string::npos);
 }
 
 }  // namespace

@@ -150,8 +150,15 @@ TStore::TStore(const std::filesystem::path& folder_, const TDatabaseSettings& se
                bool create)
     : db(CreatedForGroup(folder_ / settings_.dataFile, create), create),
       folder(folder_),
-      settings(settings_) {
-  if (create) db.Exec(kSchema);
+      settings(settings_) {}
+
+void TStore::CreateSchema() { db.Exec(kSchema); }
+
+void TStore::AfterCommit(std::function<void()> action) {
+  if (batchOpen)
+    afterCommit.push_back(std::move(action));
+  else
+    action();
 }
 
 std::unique_ptr<TStore> OpenStore(const std::filesystem::path& iniPath,

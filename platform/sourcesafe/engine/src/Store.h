@@ -2,9 +2,11 @@
 // The session state behind TDatabase and the row-level helpers its operations share.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Sqlite.h"
 #include "sourcesafe/Engine.h"
@@ -28,8 +30,10 @@ constexpr int kSchemaVersion = 2;
 
 class TStore {
  public:
-  // create: a new data file, readable and writable by the owner and group only.
+  // create: a new data file, readable and writable by the owner and group only (the tables
+  // come with CreateSchema()).
   TStore(const std::filesystem::path& folder, const TDatabaseSettings& settings, bool create);
+  void CreateSchema();
 
   TSqlite db;
   std::filesystem::path folder;
@@ -38,6 +42,13 @@ class TStore {
   bool admin = false;
   std::string machine;
   TSessionOptions options;
+  // While a TBatch is open: the local-file work that waits for its commit, in order.
+  bool batchOpen = false;
+  std::vector<std::function<void()>> afterCommit;
+
+  // Runs action (writing local files) once the change is in the database: at once, or when the
+  // open batch commits.
+  void AfterCommit(std::function<void()> action);
 
   // The host path of a local path; refuses one longer than Windows allows.
   std::filesystem::path HostPath(const std::string& localSpec) const;

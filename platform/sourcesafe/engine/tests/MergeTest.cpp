@@ -119,6 +119,7 @@ struct MergeCase {
   const char* merged;
   int conflicts;
 };
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
 class Merge3Test : public ::testing::TestWithParam<MergeCase> {};
 

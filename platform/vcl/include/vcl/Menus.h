@@ -89,6 +89,12 @@ class TMenuItem : public TComponent {
 
   // Fires OnClick (for an item with sub-items: before the sub-menu opens).
   virtual void Click();
+  // Opens the item's menu as the user's click on it does and leaves it open: OnClick fires, then
+  // the drop-down shows (under the title for an item of a form's menu bar, beside the item for an
+  // item of an open menu, with the item highlighted). An item without sub-items shows an empty
+  // drop-down. False when the menu the item is in is not showing, or the item is hidden or
+  // disabled. CloseMenus closes it again.
+  bool DropDown();
   TNotifyEvent OnClick;
 
   TMenuItemPeer* Peer() const { return peer_.get(); }  // src/ only
@@ -202,6 +208,9 @@ class TPopupMenu : public TMenu {
 
 // The hidden window that receives the commands of every pop-up menu and clicks their items.
 HWND PopupListWindow();
+
+// Closes every open drop-down and pop-up menu.
+void CloseMenus();
 
 // A new item in the style of the original NewItem/NewLine helpers (owner nullptr).
 TMenuItem* NewItem(const std::string& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled,
