@@ -52,11 +52,12 @@ class SchemaTest : public ::testing::Test {
     return last;
   }
 
-  // The layout of version 1, as it was written then.
+  // The layout of version 1, as it was written then (without a stored dummy hash).
   void MakeVersion1() {
     Sql("DROP INDEX entries_name; ALTER TABLE entries DROP COLUMN fold; "
         "CREATE UNIQUE INDEX entries_name ON entries(parent, name COLLATE NOCASE); "
-        "UPDATE meta SET value = '1' WHERE key = 'schema'");
+        "UPDATE meta SET value = '1' WHERE key = 'schema'; "
+        "DELETE FROM meta WHERE key = 'dummy_hash'");
   }
 
   fs::path root_;
@@ -74,6 +75,16 @@ TEST_F(SchemaTest, Version1IsUpgradedToFoldedNames) {
     EXPECT_EQ(e.Code(), sourcesafe::kItemExists);
   }
   EXPECT_TRUE(sourcesafe::TDatabase::Analyze(root_, false).Sound());
+
+  // The upgraded file gets its dummy hash at the first unknown login, as other older files do.
+  try {
+    sourcesafe::TDatabase::Open(root_, "Nobody", "guess");
+    ADD_FAILURE() << "an unknown user logged in";
+  } catch (const sourcesafe::ESourceSafeError& e) {
+    EXPECT_EQ(e.Code(), sourcesafe::kLoginFailed);
+  }
+  EXPECT_EQ(Sql("SELECT value FROM meta WHERE key = 'dummy_hash'").rfind("$argon2id$", 0), 0u);
+  EXPECT_EQ(Sql("SELECT value FROM meta WHERE key = 'schema'"), "2");
 }
 
 TEST_F(SchemaTest, Version1WithNamesThatFoldAlikeIsRefusedAndKept) {
