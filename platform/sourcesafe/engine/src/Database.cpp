@@ -141,6 +141,10 @@ void TDatabase::Create(const std::filesystem::path& folder, const TCreateOptions
     created.action = "Created";
     store.AppendVersion(created);
     transaction.Commit();
+  } catch (const ESourceSafeError& e) {
+    // A data file made meanwhile by another Create is that one's, not ours to remove.
+    if (e.Code() != kItemExists) RemoveCreated(folder, settings, madeFolder);
+    throw;
   } catch (...) {
     RemoveCreated(folder, settings, madeFolder);
     throw;

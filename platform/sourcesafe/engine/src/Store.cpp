@@ -89,6 +89,8 @@ const std::filesystem::path& CreatedForGroup(const std::filesystem::path& file, 
   if (fd < 0 || ::fchmod(fd, 0660) != 0) {
     int error = errno;
     if (fd >= 0) ::close(fd);
+    if (error == EEXIST)
+      Raise(kItemExists, "A SourceSafe database already exists in " + file.parent_path().string());
     Raise(kLocalFileError, "Cannot create " + file.string() + ": " + std::strerror(error));
   }
   ::close(fd);
