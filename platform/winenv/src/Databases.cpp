@@ -22,6 +22,7 @@ std::unique_ptr<sourcesafe::TDatabase> OpenDatabase(const std::string& folder,
   sourcesafe::TSessionOptions session;
   session.machine = machine;
   session.toHostPath = [](const std::string& local) { return win::HostPathOf(local); };
+  session.toLocalPath = [](const std::filesystem::path& file) { return win::ToWindowsPath(file); };
   return sourcesafe::TDatabase::Open(win::ToHostPath(JoinPath(folder, kSrcSafeIniName)), user,
                                      password, std::move(session));
 }

@@ -37,6 +37,11 @@ void WriteReadMe(const TLayoutReport& report) {
   text << "SourceSafe user:   " << report.user << "\n";
   if (!report.currentDatabaseIni.empty())
     text << "Current database:  " << report.currentDatabaseIni << "\n";
+  if (!report.ssExeIni.empty())
+    text << "SS.EXE's database: "
+         << report.currentDatabaseIni.substr(0, report.currentDatabaseIni.rfind('\\'))
+         << " (without SSDIR; named by " << kDatabasePathKey << " in\n                   "
+         << report.ssExeIni << ")\n";
   if (!report.hostProgram.empty()) text << "Host IDE:          " << report.hostProgram << "\n";
   text << "\nPrograms started in it need QRV_PREFIX=" << report.prefix.string() << "\n";
 

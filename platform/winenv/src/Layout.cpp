@@ -51,6 +51,7 @@ class TEnvironmentLayout {
           RegisterAddIn(FindHostInstall(options_.host)->variantId, options_.binDir);
     if (options_.database) LayOutCommonDatabase();
     if (options_.demo) LayOutDemo();
+    if (!report_.currentDatabaseIni.empty()) NameSSExeDatabase();
   }
 
  private:
@@ -138,6 +139,16 @@ class TEnvironmentLayout {
     // The demo opens its own database first.
     SetCurrentDatabase(kDemoDatabaseFolder);
     report_.currentDatabaseIni = JoinPath(kDemoDatabaseFolder, kSrcSafeIniName);
+  }
+
+  // SS.EXE without SSDIR uses the database its own srcsafe.ini names: the current one.
+  void NameSSExeDatabase() {
+    const std::string folder =
+        report_.currentDatabaseIni.substr(0, report_.currentDatabaseIni.find_last_of('\\'));
+    report_.ssExeIni = JoinPath(kSourceSafeFolder, kSrcSafeIniName);
+    const std::string text = "; The database SS.EXE uses when SSDIR is not set\r\n" +
+                             std::string(kDatabasePathKey) + " = " + folder + "\r\n";
+    if (!win::WriteFileText(report_.ssExeIni, text)) win::RaiseLastOSError();
   }
 
   const TLayoutOptions& options_;

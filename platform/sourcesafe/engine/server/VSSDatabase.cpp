@@ -33,6 +33,9 @@ class TVSSDatabase final : public IVSSDatabase2, private TRefCounted {
       sourcesafe::TSessionOptions options;
       options.machine = win::GetComputerName();
       options.toHostPath = [](const std::string& local) { return win::HostPathOf(local); };
+      options.toLocalPath = [](const std::filesystem::path& file) {
+        return win::ToWindowsPath(file);
+      };
       auto session = std::make_shared<TSession>();
       try {
         session->database = sourcesafe::TDatabase::Open(host, username, password, options);

@@ -85,14 +85,6 @@ std::string HostName() {
 
 }  // namespace
 
-void CheckItemName(const std::string& name) {
-  bool ok = !name.empty() && name != "." && name != ".." &&
-            name.find_first_of("/\\:") == std::string::npos;
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F) ok = false;
-  if (!ok) Raise(kInvalidName, "\"" + name + "\" is not a valid SourceSafe name");
-}
-
 TDatabase::TDatabase(std::unique_ptr<TStore> store, TSessionOptions options)
     : store_(std::move(store)) {
   store_->machine = options.machine.empty() ? HostName() : options.machine;
@@ -129,10 +121,11 @@ void TDatabase::Create(const std::filesystem::path& folder, const TCreateOptions
     store.user = kAdminUser;
     TTransaction transaction(store.db, TTransaction::Immediate);
     store.CreateSchema();
-    for (const auto& [key, value] : {std::pair<std::string, std::string>{"schema", "1"},
-                                     {"pwhash_ops", std::to_string(limits.ops)},
-                                     {"pwhash_mem", std::to_string(limits.mem)},
-                                     {"dummy_hash", dummyHash}}) {
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"schema", std::to_string(kSchemaVersion)},
+          {"pwhash_ops", std::to_string(limits.ops)},
+          {"pwhash_mem", std::to_string(limits.mem)},
+          {"dummy_hash", dummyHash}}) {
       store.db.Query("INSERT INTO meta(key, value) VALUES(?, ?)").Bind(1, key).Bind(2, value).Run();
     }
     auto admin = store.db.Query("INSERT INTO users(name, hash, admin) VALUES(?, ?, 1)");
@@ -148,6 +141,10 @@ void TDatabase::Create(const std::filesystem::path& folder, const TCreateOptions
     created.action = "Created";
     store.AppendVersion(created);
     transaction.Commit();
+  } catch (const ESourceSafeError& e) {
+    // A data file made meanwhile by another Create is that one's, not ours to remove.
+    if (e.Code() != kItemExists) RemoveCreated(folder, settings, madeFolder);
+    throw;
   } catch (...) {
     RemoveCreated(folder, settings, madeFolder);
     throw;
@@ -164,13 +161,7 @@ void TDatabase::Create(const std::filesystem::path& folder, const TCreateOptions
 std::unique_ptr<TDatabase> TDatabase::Open(const std::filesystem::path& iniPath,
                                            const std::string& user, const std::string& password,
                                            TSessionOptions options) {
-  std::filesystem::path ini = iniPath;
-  std::error_code error;
-  if (std::filesystem::is_directory(ini, error)) ini /= kIniFileName;
-  TDatabaseSettings settings = ReadSettings(ini);
-  if (!std::filesystem::exists(ini.parent_path() / settings.dataFile, error))
-    Raise(kDatabaseNotFound, "The SourceSafe database " + ini.string() + " has no data file");
-  auto store = std::make_unique<TStore>(ini.parent_path(), settings, false);
+  std::unique_ptr<TStore> store = OpenStore(iniPath, options);
   CheckPasswordLength(*store, password);
 
   bool found = false;

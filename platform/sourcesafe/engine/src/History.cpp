@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Store.h"
+#include "rtl/Strings.h"
 
 namespace sourcesafe {
 
@@ -136,12 +137,14 @@ TVersionInfo TDatabase::Version(TItemId id, int number) {
 
 int TDatabase::VersionOfLabel(TItemId id, const std::string& label) {
   TItemInfo item = store_->ReadItem(id);
+  // Labels compare by the same case rule as names.
   auto row = store_->db.Query(
-      "SELECT COALESCE(MAX(number), 0) FROM versions WHERE physical = ? AND label = ? "
-      "COLLATE NOCASE");
-  row.Bind(1, item.physical).Bind(2, label);
-  row.Step();
-  return static_cast<int>(row.Int(0));
+      "SELECT number, label FROM versions WHERE physical = ? AND label <> '' "
+      "ORDER BY number DESC");
+  row.Bind(1, item.physical);
+  while (row.Step())
+    if (rtl::SameText(row.Text(1), label)) return static_cast<int>(row.Int(0));
+  return 0;
 }
 
 std::string TDatabase::Content(TItemId id, int version) {

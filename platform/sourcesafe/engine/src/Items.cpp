@@ -85,7 +85,7 @@ std::vector<TItemInfo> TDatabase::Children(TItemId project, bool includeDeleted)
   auto row = store_->db.Query(
       "SELECT e.id, e.name, p.type, p.binary, e.deleted, e.pinned, p.latest, p.id "
       "FROM entries e JOIN physical p ON p.id = e.physical WHERE e.parent = ? "
-      "ORDER BY e.name COLLATE NOCASE");
+      "ORDER BY e.fold, e.name");
   row.Bind(1, project);
   std::string prefix = parent.spec == "$/" ? "$/" : parent.spec + "/";
   while (row.Step()) {
@@ -248,6 +248,14 @@ std::string TDatabase::WorkingFolder(TItemId project) {
   auto row = store_->db.Query("SELECT folder FROM working_folders WHERE user = ? AND project = ?");
   row.Bind(1, store_->user).Bind(2, project);
   return row.Step() ? row.Text(0) : std::string();
+}
+
+std::vector<std::pair<TItemId, std::string>> TDatabase::WorkingFolders() {
+  std::vector<std::pair<TItemId, std::string>> folders;
+  auto row = store_->db.Query("SELECT project, folder FROM working_folders WHERE user = ?");
+  row.Bind(1, store_->user);
+  while (row.Step()) folders.emplace_back(row.Int(0), row.Text(1));
+  return folders;
 }
 
 void TDatabase::SetWorkingFolder(TItemId project, const std::string& folder) {

@@ -107,7 +107,8 @@ void RemoveLocalFile(const std::filesystem::path& file) {
 }
 
 TPreparedFile::TPreparedFile(const std::filesystem::path& target, const std::string& content,
-                             bool readOnly, std::optional<TDateTime> time)
+                             bool readOnly, std::optional<TDateTime> time,
+                             std::optional<unsigned> mode)
     : target_(target) {
   std::filesystem::path folder = target.parent_path();
   std::error_code error;
@@ -128,7 +129,8 @@ TPreparedFile::TPreparedFile(const std::filesystem::path& target, const std::str
           static_cast<long>((seconds - std::floor(seconds)) * 1e9);
       if (::futimens(fd, times) != 0) FileError("set the time of", target, errno);
     }
-    if (::fchmod(fd, readOnly ? 0444 : 0644) != 0) FileError("write", target, errno);
+    const mode_t bits = mode ? static_cast<mode_t>(*mode) : (readOnly ? 0444 : 0644);
+    if (::fchmod(fd, bits) != 0) FileError("write", target, errno);
   } catch (...) {
     ::close(fd);
     ::unlink(temp_.c_str());

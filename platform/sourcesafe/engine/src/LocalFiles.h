@@ -24,8 +24,10 @@ void RemoveLocalFile(const std::filesystem::path& file);
 // unless Commit() ran.
 class TPreparedFile {
  public:
+  // mode: the file's permission bits, whatever the umask; by default the owner's read-only
+  // attribute on a file others may read.
   TPreparedFile(const std::filesystem::path& target, const std::string& content, bool readOnly,
-                std::optional<TDateTime> time);
+                std::optional<TDateTime> time, std::optional<unsigned> mode = std::nullopt);
   ~TPreparedFile();
   TPreparedFile(const TPreparedFile&) = delete;
   TPreparedFile& operator=(const TPreparedFile&) = delete;

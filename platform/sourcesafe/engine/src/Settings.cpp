@@ -83,7 +83,8 @@ std::string SettingsText(const TDatabaseSettings& settings) {
 }
 
 void WriteSettings(const std::filesystem::path& iniFile, const TDatabaseSettings& settings) {
-  TPreparedFile file(iniFile, SettingsText(settings), false, std::nullopt);
+  // The owner and the group that shares the database read it; nobody else.
+  TPreparedFile file(iniFile, SettingsText(settings), false, std::nullopt, 0640);
   file.Commit();
 }
 

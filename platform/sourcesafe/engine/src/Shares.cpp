@@ -49,7 +49,7 @@ TItemId ShareProjectInto(TStore& store, const TItemInfo& source, TItemId target,
   {
     auto row = store.db.Query(
         "SELECT e.id FROM entries e WHERE e.parent = ? AND e.deleted = 0 "
-        "ORDER BY e.name COLLATE NOCASE");
+        "ORDER BY e.fold, e.name");
     row.Bind(1, source.id);
     std::vector<TItemId> ids;
     while (row.Step()) ids.push_back(row.Int(0));

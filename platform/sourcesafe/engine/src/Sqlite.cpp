@@ -119,11 +119,18 @@ TSqlite::TSqlite(const std::filesystem::path& file, bool create) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, OnBusy, &busyTimeoutMs_);
   sqlite3_set_authorizer(db_, Authorize, this);
-  if (create) Exec("PRAGMA journal_mode=WAL");
-  // WAL with NORMAL keeps the file consistent through any crash; a commit is durable once the
-  // process is past it.
-  Exec("PRAGMA synchronous=NORMAL");
-  Exec("PRAGMA foreign_keys=ON");
+  try {
+    if (create) Exec("PRAGMA journal_mode=WAL");
+    // WAL with NORMAL keeps the file consistent through any crash; a commit is durable once the
+    // process is past it.
+    Exec("PRAGMA synchronous=NORMAL");
+    Exec("PRAGMA foreign_keys=ON");
+  } catch (...) {
+    // No destructor runs for a constructor that throws.
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 TSqlite::~TSqlite() {

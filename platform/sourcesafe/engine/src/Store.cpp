@@ -1,6 +1,15 @@
 #include "Store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "Checksum.h"
+#include "Names.h"
+#include "Settings.h"
 
 namespace sourcesafe {
 
@@ -42,11 +51,12 @@ CREATE TABLE entries(
   id INTEGER PRIMARY KEY,
   parent INTEGER REFERENCES entries(id),
   name TEXT NOT NULL,
+  fold TEXT NOT NULL DEFAULT '',
   physical INTEGER NOT NULL REFERENCES physical(id),
   pinned INTEGER NOT NULL DEFAULT 0,
   deleted INTEGER NOT NULL DEFAULT 0,
   since INTEGER NOT NULL DEFAULT 0);
-CREATE UNIQUE INDEX entries_name ON entries(parent, name COLLATE NOCASE);
+CREATE UNIQUE INDEX entries_name ON entries(parent, fold);
 CREATE INDEX entries_physical ON entries(physical);
 CREATE TABLE checkouts(
   physical INTEGER NOT NULL REFERENCES physical(id) ON DELETE CASCADE,
@@ -69,9 +79,80 @@ CREATE TABLE working_folders(
 
 void Raise(TErrorCode code, const std::string& message) { throw ESourceSafeError(code, message); }
 
+namespace {
+
+// Makes the new data file for the owner and the group that shares the database, whatever the
+// umask; SQLite gives its journal files the data file's permissions.
+const std::filesystem::path& CreatedForGroup(const std::filesystem::path& file, bool create) {
+  if (!create) return file;
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+  if (fd < 0 || ::fchmod(fd, 0660) != 0) {
+    int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (error == EEXIST)
+      Raise(kItemExists, "A SourceSafe database already exists in " + file.parent_path().string());
+    Raise(kLocalFileError, "Cannot create " + file.string() + ": " + std::strerror(error));
+  }
+  ::close(fd);
+  return file;
+}
+
+std::string ShownPath(const TSessionOptions& options, const std::filesystem::path& file) {
+  if (!options.toLocalPath) return file.string();
+  try {
+    return options.toLocalPath(file);
+  } catch (const std::exception&) {
+    return file.string();
+  }
+}
+
+// Every SQLite file starts so; an empty file or another program's file does not.
+bool HasSqliteHeader(const std::filesystem::path& file) {
+  static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+  char start[sizeof kHeader] = {};
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;  // let SQLite say why it cannot be read
+  const ssize_t got = ::read(fd, start, sizeof start);
+  ::close(fd);
+  return got == static_cast<ssize_t>(sizeof start) &&
+         std::memcmp(start, kHeader, sizeof start) == 0;
+}
+
+// Version 1 compared names with NOCASE: give every name its folded form and make that the key.
+void UpgradeFromVersion1(TStore& store, const std::string& shown) {
+  TTransaction transaction(store.db, TTransaction::Immediate);
+  store.db.Exec("ALTER TABLE entries ADD COLUMN fold TEXT NOT NULL DEFAULT ''");
+  std::vector<std::pair<TItemId, std::string>> names;
+  {
+    auto row = store.db.Query("SELECT id, name FROM entries");
+    while (row.Step()) names.emplace_back(row.Int(0), row.Text(1));
+  }
+  for (const auto& [id, name] : names)
+    store.db.Query("UPDATE entries SET fold = ? WHERE id = ?")
+        .Bind(1, FoldName(name))
+        .Bind(2, id)
+        .Run();
+  store.db.Exec("DROP INDEX entries_name");
+  try {
+    store.db.Exec("CREATE UNIQUE INDEX entries_name ON entries(parent, fold)");
+  } catch (const ESourceSafeError&) {
+    Raise(kUnexpected, "The SourceSafe database " + shown +
+                           " holds names in one project that differ only in the case of letters "
+                           "beyond A-Z; open it with the earlier version and rename one of them");
+  }
+  store.db.Query("UPDATE meta SET value = ? WHERE key = 'schema'")
+      .Bind(1, std::to_string(kSchemaVersion))
+      .Run();
+  transaction.Commit();
+}
+
+}  // namespace
+
 TStore::TStore(const std::filesystem::path& folder_, const TDatabaseSettings& settings_,
                bool create)
-    : db(folder_ / settings_.dataFile, create), folder(folder_), settings(settings_) {}
+    : db(CreatedForGroup(folder_ / settings_.dataFile, create), create),
+      folder(folder_),
+      settings(settings_) {}
 
 void TStore::CreateSchema() { db.Exec(kSchema); }
 
@@ -82,9 +163,48 @@ void TStore::AfterCommit(std::function<void()> action) {
     action();
 }
 
+std::unique_ptr<TStore> OpenStore(const std::filesystem::path& iniPath,
+                                  const TSessionOptions& options) {
+  std::filesystem::path ini = iniPath;
+  std::error_code error;
+  if (std::filesystem::is_directory(ini, error)) ini /= kIniFileName;
+  auto shown = [&](const std::filesystem::path& file) { return ShownPath(options, file); };
+  if (!std::filesystem::is_regular_file(ini, error))
+    Raise(kDatabaseNotFound, "The SourceSafe database " + shown(ini) + " does not exist");
+  TDatabaseSettings settings = ReadSettings(ini);
+  const std::filesystem::path dataFile = ini.parent_path() / settings.dataFile;
+  if (!std::filesystem::exists(dataFile, error))
+    Raise(kDatabaseNotFound,
+          "The SourceSafe database " + shown(ini) + " has no data file " + shown(dataFile));
+  if (!HasSqliteHeader(dataFile))
+    Raise(kUnexpected, shown(dataFile) + " is not a SourceSafe database");
+  auto store = std::make_unique<TStore>(ini.parent_path(), settings, false);
+  store->options = options;
+  // A data file of another program, or an empty one, has no SourceSafe schema to read.
+  std::string version;
+  try {
+    auto row = store->db.Query("SELECT value FROM meta WHERE key = 'schema'");
+    if (row.Step()) version = row.Text(0);
+  } catch (const ESourceSafeError&) {
+  }
+  if (version.empty()) Raise(kUnexpected, shown(dataFile) + " is not a SourceSafe database");
+  if (version == "1") {
+    UpgradeFromVersion1(*store, shown(dataFile));
+  } else if (version != std::to_string(kSchemaVersion)) {
+    Raise(kUnexpected,
+          shown(dataFile) + " was made by a newer version of SourceSafe (layout " + version + ")");
+  }
+  return store;
+}
+
 std::filesystem::path TStore::HostPath(const std::string& localSpec) const {
+  CheckLocalPathLength(localSpec);
   if (options.toHostPath) return options.toHostPath(localSpec);
   return std::filesystem::path(localSpec);
+}
+
+std::string TStore::Shown(const std::filesystem::path& hostPath) const {
+  return ShownPath(options, hostPath);
 }
 
 namespace {
@@ -93,8 +213,7 @@ constexpr const char* kItemSql =
     "FROM entries e JOIN physical p ON p.id = e.physical WHERE e.id = ?";
 constexpr const char* kChildSql =
     "SELECT e.id, e.parent, e.name, p.type, p.binary, e.deleted, e.pinned, p.latest, p.id "
-    "FROM entries e JOIN physical p ON p.id = e.physical WHERE e.parent = ? AND e.name = ? "
-    "COLLATE NOCASE";
+    "FROM entries e JOIN physical p ON p.id = e.physical WHERE e.parent = ? AND e.fold = ?";
 
 TItemInfo ItemFromRow(const TStatement& row) {
   TItemInfo info;
@@ -122,7 +241,7 @@ TItemInfo TStore::ReadItem(TItemId id) {
 
 std::optional<TItemInfo> TStore::FindChild(TItemId parent, const std::string& name) {
   auto row = db.Query(kChildSql);
-  row.Bind(1, parent).Bind(2, name);
+  row.Bind(1, parent).Bind(2, FoldName(name));
   if (!row.Step()) return std::nullopt;
   return ItemFromRow(row);
 }
@@ -155,15 +274,18 @@ TItemInfo TStore::RequireProject(TItemId id) {
 
 TItemId TStore::InsertEntry(TItemId parent, const std::string& name, std::int64_t physical,
                             TItemType type, bool binary, int pinned) {
+  const std::string parentSpec = SpecOf(parent);
+  CheckSpecLength(parentSpec == "$/" ? parentSpec + name : parentSpec + "/" + name);
   if (physical == 0) {
     auto insert = db.Query("INSERT INTO physical(type, binary, latest) VALUES(?, ?, 0)");
     insert.Bind(1, type == TItemType::Project ? 0 : 1).Bind(2, binary ? 1 : 0).Run();
     physical = db.LastInsertId();
   }
   auto insert = db.Query(
-      "INSERT INTO entries(parent, name, physical, pinned, deleted, since) VALUES(?, ?, ?, ?, 0, "
-      "?)");
-  insert.Bind(1, parent).Bind(2, name).Bind(3, physical).Bind(4, pinned).Bind(5, LastOrder());
+      "INSERT INTO entries(parent, name, fold, physical, pinned, deleted, since) "
+      "VALUES(?, ?, ?, ?, ?, 0, ?)");
+  insert.Bind(1, parent).Bind(2, name).Bind(3, FoldName(name)).Bind(4, physical).Bind(5, pinned);
+  insert.Bind(6, LastOrder());
   insert.Run();
   return db.LastInsertId();
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,14 @@ struct TNewVersion {
   TDateTime mtime = 0;                  // the local file's modification time, when known
 };
 
+// The layout of the data file that this engine writes (meta "schema"). Version 1 compared names
+// with SQLite's ASCII-only NOCASE; version 2 keeps each name's folded form beside it.
+constexpr int kSchemaVersion = 2;
+
 class TStore {
  public:
-  // create: make the data file (the tables come with CreateSchema()).
+  // create: a new data file, readable and writable by the owner and group only (the tables
+  // come with CreateSchema()).
   TStore(const std::filesystem::path& folder, const TDatabaseSettings& settings, bool create);
   void CreateSchema();
 
@@ -44,7 +50,10 @@ class TStore {
   // open batch commits.
   void AfterCommit(std::function<void()> action);
 
+  // The host path of a local path; refuses one longer than Windows allows.
   std::filesystem::path HostPath(const std::string& localSpec) const;
+  // How messages name a file of the database (the caller's form of the path).
+  std::string Shown(const std::filesystem::path& hostPath) const;
 
   // Items. ReadItem raises kItemNotFound for an unknown id.
   TItemInfo ReadItem(TItemId id);
@@ -75,6 +84,12 @@ class TStore {
   // Removes contents that no version refers to any more.
   void PruneContents();
 };
+
+// The store of the database whose srcsafe.ini (or its folder) is given, before any login: raises
+// kDatabaseNotFound when there is none, kUnexpected when the data file is not a SourceSafe
+// database. A version 1 data file is brought to the current layout.
+std::unique_ptr<TStore> OpenStore(const std::filesystem::path& iniPath,
+                                  const TSessionOptions& options);
 
 [[noreturn]] void Raise(TErrorCode code, const std::string& message);
 

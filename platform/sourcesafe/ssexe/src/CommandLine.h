@@ -65,9 +65,10 @@ class TOptions {
 };
 
 // The options every command accepts: -Y user and password, -SSDIR= database folder, the -O
-// output options, the -I answer/ignore options and -? for help.
+// output options, the -I answer/ignore options and -? (or --help) for help.
 const std::vector<TOptionSpec>& CommonOptions();
 
+// Without regard to case, by the runtime library's rule (letters beyond ASCII too).
 bool SameText(std::string_view a, std::string_view b);
 
 }  // namespace ssexe

@@ -17,6 +17,15 @@ namespace {
 
 bool IsItemName(const std::string& name) { return !name.empty() && name[0] == '$'; }
 
+// A single argument names an item when it starts with "$", or when it is a name without a
+// drive or backslash that the current project holds ("Main.pas"); else it is a local file.
+bool IsSingleItem(TCommandContext& context, const std::string& name) {
+  if (IsItemName(name)) return true;
+  if (name.find_first_of("\\:") != std::string::npos) return false;
+  auto item = context.Database().Find(context.Session().FullSpec(name));
+  return item && item->type == sourcesafe::TItemType::File;
+}
+
 // One side of the comparison: a SourceSafe version, or a local file mapped into memory.
 struct TDiffSide {
   std::string name;  // as the header shows it
@@ -78,11 +87,16 @@ void RunDiff(TCommandContext& context) {
   const ssdiff::TDiffKeywords keywords = Keywords(context.Options());
 
   TDiffSide left, right;
-  if (args.size() == 1) {
+  if (args.size() == 1 && IsSingleItem(context, args[0])) {
     // An item against its local copy in the working folder.
     left = ItemSide(context, args[0]);
     const sourcesafe::TItemInfo item = context.Session().LookupFile(args[0]);
     right = LocalSide(context.Session().LocalPath(item, std::nullopt));
+  } else if (args.size() == 1) {
+    // A local copy against the version of the item whose working folder holds it.
+    const sourcesafe::TItemInfo item = context.Session().LookupLocalFile(args[0]);
+    left = ItemSide(context, item.spec);
+    right = LocalSide(FullWindowsPath(args[0]));
   } else {
     left = IsItemName(args[0]) ? ItemSide(context, args[0]) : LocalSide(args[0]);
     right = IsItemName(args[1]) ? ItemSide(context, args[1]) : LocalSide(args[1]);
@@ -97,25 +111,27 @@ void RunDiff(TCommandContext& context) {
 }  // namespace
 
 std::vector<TCommand> DiffCommands() {
-  return {{"Diff",
-           {{"DS"}, {"LANG=", true}, {"V", true}},
-           "SS Diff <file1> <file2> | <item> [-I-|-IW|-IC] [-Ds] [-V<version>] [-LANG=<language>]\n"
-           "Shows the differences between two files.\n"
-           "\n"
-           "Each file is a local file or a SourceSafe item ($/Project/File.pas); a single item\n"
-           "is compared with its local copy in the working folder. The output names both files\n"
-           "in two header lines, then has one entry per differing line: the line number, the\n"
-           "keyword and the line. Change and Del count lines of the first file, Ins lines of the\n"
-           "second; the new text of a changed line follows on a line of its own.\n"
-           "\n"
-           "  -I-          compare every character (the default)\n"
-           "  -IW          ignore blanks and tabs\n"
-           "  -IC          ignore the case of letters\n"
-           "  -Ds          SourceSafe's format (the only one, and the default)\n"
-           "  -V<n>        the version of the SourceSafe items to compare (default: the latest)\n"
-           "  -LANG=<l>    keywords in English (Change, Del, Ins), German or French; the default\n"
-           "               comes from the SSLANG environment variable, else English",
-           RunDiff}};
+  return {
+      {"Diff",
+       {{"DS"}, {"LANG=", true}, {"V", true}},
+       "SS Diff <file1> <file2> | <item> | <local file> [-I-|-IW|-IC] [-Ds] [-V<n>] [-LANG=<l>]\n"
+       "Shows the differences between two files.\n"
+       "\n"
+       "Each file is a local file or a SourceSafe item ($/Project/File.pas); a single item\n"
+       "is compared with its local copy in the working folder, a single local file in a\n"
+       "working folder with its item. The output names both files in two header lines, then\n"
+       "has one entry per differing line: the line number, the keyword and the line. Change\n"
+       "and Del count lines of the first file, Ins lines of the second; the new text of a\n"
+       "changed line follows on a line of its own.\n"
+       "\n"
+       "  -I-          compare every character (the default)\n"
+       "  -IW          ignore blanks and tabs\n"
+       "  -IC          ignore the case of letters\n"
+       "  -Ds          SourceSafe's format (the only one, and the default)\n"
+       "  -V<n>        the version of the SourceSafe items to compare (default: the latest)\n"
+       "  -LANG=<l>    keywords in English (Change, Del, Ins), German or French; the default\n"
+       "               comes from the SSLANG environment variable, else English",
+       RunDiff}};
 }
 
 }  // namespace ssexe

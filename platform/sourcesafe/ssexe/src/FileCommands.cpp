@@ -76,6 +76,14 @@ class TGetter {
     recursive_ = context.Options().Has("R");
   }
 
+  // planOnly: walk as Get does and check every local path against Windows' length limit,
+  // writing nothing, so that a Get does not stop midway on a path that is too long.
+  void Get(const TItemInfo& item, bool planOnly) {
+    planOnly_ = planOnly;
+    Get(item);
+  }
+
+ private:
   void Get(const TItemInfo& item) {
     if (item.type == TItemType::File) {
       GetFile(item, context_.Session().LocalPath(item, folder_), context_.Version(item));
@@ -87,8 +95,11 @@ class TGetter {
     GetProject(item, context_.Session().LocalFolder(item, folder_));
   }
 
- private:
   void GetFile(const TItemInfo& file, const std::string& localPath, int version) {
+    if (planOnly_) {
+      sourcesafe::CheckLocalPathLength(localPath);
+      return;
+    }
     EnsureFolder(localPath);
     sourcesafe::TGetOptions options = options_;
     options.version = version;
@@ -122,14 +133,17 @@ class TGetter {
   sourcesafe::TGetOptions options_;
   std::optional<std::string> folder_;
   bool recursive_ = false;
+  bool planOnly_ = false;
 };
 
 void RunGet(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
   TGetter getter(context);
   const std::vector<TItemInfo> items = LookupAll(context);
+  // One snapshot for both passes: the paths checked are the ones then written.
   TAllOrNothing snapshot(context, sourcesafe::TBatch::Read);
-  for (const TItemInfo& item : items) getter.Get(item);
+  for (const TItemInfo& item : items) getter.Get(item, true);
+  for (const TItemInfo& item : items) getter.Get(item, false);
   snapshot.Commit();
 }
 
@@ -232,8 +246,8 @@ class TStatusLister {
   void ListFile(const TItemInfo& file) {
     for (const sourcesafe::TCheckoutInfo& checkout : context_.Database().Checkouts(file.id)) {
       ++found_;
-      context_.Out().Line(Padded(file.spec, 32) + Padded(checkout.user, 12) +
-                          FormatDate(checkout.date) + "  " + checkout.localSpec);
+      context_.Out().Line(Padded(Printable(file.spec), 32) + Padded(Printable(checkout.user), 12) +
+                          FormatDate(checkout.date) + "  " + Printable(checkout.localSpec));
     }
   }
 

@@ -19,18 +19,19 @@ void RunHistory(TCommandContext& context) {
     }
   }
   TOutput& out = context.Out();
-  out.Line("History of " + item.spec);
+  out.Line("History of " + Printable(item.spec));
   for (const sourcesafe::TVersionInfo& version :
        context.Database().Versions(item.id, context.Options().Has("R"))) {
     if (limit-- == 0) break;
     out.Line("");
-    const std::string which = version.spec == item.spec ? "" : version.spec + "  ";
+    // What users typed goes through Printable or Block: a comment never adds entries.
+    const std::string which = version.spec == item.spec ? "" : Printable(version.spec) + "  ";
     out.Line("*****  " + which + "Version " + std::to_string(version.number) + "  *****");
-    if (!version.label.empty()) out.Line("Label: \"" + version.label + "\"");
-    out.Line("User: " + version.user + "    Date: " + FormatDate(version.date));
-    out.Line(version.action);
-    if (!version.comment.empty()) out.Line("Comment: " + version.comment);
-    if (!version.labelComment.empty()) out.Line("Label comment: " + version.labelComment);
+    if (!version.label.empty()) out.Line("Label: \"" + Printable(version.label) + "\"");
+    out.Line("User: " + Printable(version.user) + "    Date: " + FormatDate(version.date));
+    out.Line(Printable(version.action));
+    if (!version.comment.empty()) out.Block("Comment: ", version.comment);
+    if (!version.labelComment.empty()) out.Block("Label comment: ", version.labelComment);
   }
 }
 

@@ -22,6 +22,34 @@ void TOutput::Line(std::string_view text) {
   text_ += '\n';
 }
 
+std::string Printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(byte ^ 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+void TOutput::Block(std::string_view prefix, std::string_view text) {
+  std::string line(prefix);
+  for (std::size_t start = 0;;) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    line += Printable(text.substr(start, end == std::string_view::npos ? end : end - start));
+    Line(line);
+    if (end == std::string_view::npos) return;
+    // "\r\n" is one line break.
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    line = kContinuationIndent;
+  }
+}
+
 void TOutput::Error(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fputc('\n', stderr);

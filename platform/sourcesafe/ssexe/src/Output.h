@@ -11,12 +11,23 @@
 
 namespace ssexe {
 
+// User text for one line of a listing (a name, a path): control characters other than the tab,
+// line breaks included, show as ^X.
+std::string Printable(std::string_view text);
+
+// How far Block indents the further lines of a text.
+constexpr std::string_view kContinuationIndent = "    ";
+
 class TOutput {
  public:
   // Takes the -O options; the command line has been checked already.
   explicit TOutput(const TOptions& options);
 
   void Line(std::string_view text);
+  // The prefix and text that may run over several lines (a comment): each further line of it is
+  // indented and control characters show as ^X, so no user text can pass for a line of the
+  // listing itself.
+  void Block(std::string_view prefix, std::string_view text);
   // The collected results, for writers that append in bulk.
   std::string& Text() { return text_; }
   // A failure's message: to the error stream, and into the -O& file.

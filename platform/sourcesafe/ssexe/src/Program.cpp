@@ -33,7 +33,9 @@ void ListCommands(TOutput& out) {
   out.Line("-Yuser,password and -SSDIR=folder.");
   out.Line("Output: -O@file writes it into a file, -O&file error messages too, -O- drops it.");
   out.Line("Exit codes: 0 success, 100 failure, 50 wrong user name or password.");
-  out.Line("SS Help <command> describes a command.");
+  out.Line("Without SSDIR, the database is the one that the srcsafe.ini beside SS.EXE names");
+  out.Line("with a line \"Database_Path = <folder>\".");
+  out.Line("SS Help <command> (or SS <command> -?) describes a command.");
 }
 
 void RunHelp(TCommandContext& context) {
@@ -103,8 +105,9 @@ int RunSS(const std::vector<std::string>& args) {
     return code;
   };
   try {
-    const TCommand* command =
-        line.Command().empty() ? FindCommand("Help") : FindCommand(line.Command());
+    // "SS", "SS /?", "SS -?" and "SS --help" list the commands.
+    const bool listCommands = line.Command().empty() || line.Command() == "/?";
+    const TCommand* command = listCommands ? FindCommand("Help") : FindCommand(line.Command());
     if (!command) {
       // The output options still apply, so a caller that reads the output file finds the reason.
       TOptions options(line.Options(), CommonOptions());
@@ -115,7 +118,12 @@ int RunSS(const std::vector<std::string>& args) {
     specs.insert(specs.end(), CommonOptions().begin(), CommonOptions().end());
     const TOptions options(line.Options(), specs);
     out = std::make_unique<TOutput>(options);
-    if (options.Has("?")) {
+    const auto& args = line.Arguments();
+    const bool helpAsked = options.Has("?") || options.Has("-HELP") ||
+                           std::find(args.begin(), args.end(), "/?") != args.end();
+    if (listCommands) {
+      ListCommands(*out);
+    } else if (helpAsked) {
       out->Line(command->help);
     } else {
       TCommandContext context(line, options, *out);

@@ -40,16 +40,16 @@ void RunCreate(TCommandContext& context) {
 
 void ListProject(TCommandContext& context, const TItemInfo& project, bool recursive, bool deleted) {
   sourcesafe::TDatabase& database = context.Database();
-  context.Out().Line(project.spec + ":");
+  context.Out().Line(Printable(project.spec) + ":");
   const std::vector<TItemInfo> children = database.Children(project.id, deleted);
   std::vector<TItemInfo> subprojects;
   for (const TItemInfo& child : children) {
-    std::string line = child.type == TItemType::Project ? "$" + child.name : child.name;
+    std::string line = (child.type == TItemType::Project ? "$" : "") + Printable(child.name);
     if (child.type == TItemType::Project && !child.deleted) subprojects.push_back(child);
     std::string notes;
     if (child.type == TItemType::File && !child.deleted) {
       for (const sourcesafe::TCheckoutInfo& checkout : database.Checkouts(child.id)) {
-        notes += (notes.empty() ? "" : ", ") + checkout.user;
+        notes += (notes.empty() ? "" : ", ") + Printable(checkout.user);
       }
       if (child.pinnedVersion > 0) {
         notes += (notes.empty() ? "" : "  ") + std::string("pinned at version ") +
@@ -96,8 +96,9 @@ void RunWorkfold(TCommandContext& context) {
     context.Database().SetWorkingFolder(project.id, full);
   }
   const std::string current = context.Database().WorkingFolder(project.id);
-  context.Out().Line(current.empty() ? project.spec + " has no working folder"
-                                     : "Working folder of " + project.spec + ": " + current);
+  context.Out().Line(current.empty()
+                         ? project.spec + " has no working folder"
+                         : "Working folder of " + project.spec + ": " + Printable(current));
 }
 
 void RunDelete(TCommandContext& context) {

@@ -19,16 +19,27 @@ class ELoginFailed : public rtl::Exception {
   using rtl::Exception::Exception;
 };
 
+// The srcsafe.ini beside SS.EXE names the database SS.EXE uses when SSDIR is not set:
+// "Database_Path = C:\VSS\Common" (the folder of that database's srcsafe.ini).
+constexpr const char* kProgramIniName = "srcsafe.ini";
+constexpr const char* kDatabasePathKey = "Database_Path";
+
+// The folder (or srcsafe.ini) of the database: -SSDIR=, else SSDIR, else the database that the
+// srcsafe.ini beside SS.EXE names. A Windows path.
+std::string DatabaseFolder(const TOptions& options);
+// How SS.EXE opens databases: its machine name, its lock time-out and Windows paths.
+sourcesafe::TSessionOptions EngineOptions();
+
 class TSession {
  public:
-  // Logs in with SSUSER, SSPWD and SSDIR (the folder of srcsafe.ini), overridden by
-  // -Yuser[,password] and -SSDIR=folder. Without a user name the Windows user name is used.
+  // Logs in with SSUSER, SSPWD and the database of DatabaseFolder, overridden by
+  // -Yuser[,password]. Without a user name the Windows user name is used.
   static std::unique_ptr<TSession> Login(const TOptions& options);
 
   sourcesafe::TDatabase& Database() { return *database_; }
 
   // The user's current project, "$/" until CP chooses another; kept per user in the database
-  // folder, so it lasts from one run to the next.
+  // folder, so it lasts from one run to the next. Raises ECommandError when it has gone since.
   std::string CurrentProject();
   void SetCurrentProject(const std::string& spec);
 
@@ -38,6 +49,10 @@ class TSession {
   sourcesafe::TItemInfo Lookup(const std::string& name, bool deleted = false);
   sourcesafe::TItemInfo LookupFile(const std::string& name);
   sourcesafe::TItemInfo LookupProject(const std::string& name);
+  // The file that a local path is the working copy of: the path lies in the working folder of a
+  // project (or below it, in the folders of its sub-projects). Raises ECommandError saying
+  // plainly when the path is in no working folder, or names no file there.
+  sourcesafe::TItemInfo LookupLocalFile(const std::string& localPath);
 
   // The local folder of a project: the given one, else the user's working folder of the project,
   // else `fallback` (the current folder when empty). A full Windows path.

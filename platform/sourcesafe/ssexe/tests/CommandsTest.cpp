@@ -277,20 +277,55 @@ TEST_F(SsCommandsTest, DiffOfAnItemAgainstItsLocalCopy) {
       "Diffing: $/App/Main.pas;1\nAgainst: C:\\Work\\App\\Main.pas\n\n     3     Ins:   Run;\n");
 }
 
+TEST_F(SsCommandsTest, DiffOfALocalCopyAgainstItsItem) {
+  AddAppProject();
+  Create("$/App/Sub");
+  WriteFile("C:\\Work\\App\\Sub\\Unit1.pas", "unit Unit1;\n");
+  CP("$/App/Sub");
+  Add("C:\\Work\\App\\Sub\\Unit1.pas", "$/App/Sub/Unit1.pas", "first");
+  WriteFile("C:\\Work\\App\\Main.pas", "program Main;\nbegin\n  Run;\nend.\n");
+  // By the working folder of $/App, in any letter case, and below it in a sub-project's folder.
+  EXPECT_EQ(
+      Ok({"Diff", "c:\\work\\app\\main.PAS"}),
+      "Diffing: $/App/Main.pas\nAgainst: C:\\work\\app\\main.PAS\n\n     3     Ins:   Run;\n");
+  EXPECT_EQ(Ok({"Diff", "C:\\Work\\App\\Sub\\Unit1.pas"}),
+            "Diffing: $/App/Sub/Unit1.pas\nAgainst: C:\\Work\\App\\Sub\\Unit1.pas\n");
+  // Relative to the current folder (C:\Work).
+  EXPECT_EQ(Ok({"Diff", "App\\Sub\\Unit1.pas"}),
+            "Diffing: $/App/Sub/Unit1.pas\nAgainst: C:\\Work\\App\\Sub\\Unit1.pas\n");
+
+  WriteFile("C:\\Elsewhere\\Main.pas", "x\n");
+  const TRun outside = Fails({"Diff", "C:\\Elsewhere\\Main.pas"});
+  EXPECT_EQ(outside.err,
+            "C:\\Elsewhere\\Main.pas is not in the working folder of any project, so it has no "
+            "SourceSafe version to compare with; name the item ($/...) instead\n");
+  WriteFile("C:\\Work\\App\\New.pas", "x\n");
+  const TRun unknown = Fails({"Diff", "C:\\Work\\App\\New.pas"});
+  EXPECT_EQ(unknown.err,
+            "C:\\Work\\App\\New.pas is in the working folder of $/App, but $/App/New.pas is not a "
+            "SourceSafe file\n");
+  EXPECT_EQ(outside.err.find("$/C:"), std::string::npos);
+}
+
 TEST_F(SsCommandsTest, HelpDescribesTheCommands) {
   const std::string list = Ok({"Help"});
   for (const char* command :
-       {"Add",      "Branch", "Checkin", "Checkout", "CP",      "Create", "Delete",
-        "Destroy",  "Diff",   "Dir",     "Get",      "History", "Label",  "MkSS",
-        "Password", "Pin",    "Project", "Recover",  "Share",   "Status", "Undocheckout",
-        "Unpin",    "Users",  "Whoami",  "Workfold"}) {
+       {"Add",          "Analyze",  "Branch", "Checkin", "Checkout", "CP",      "Create",
+        "Delete",       "Destroy",  "Diff",   "Dir",     "Get",      "History", "Label",
+        "MkSS",         "Password", "Pin",    "Project", "Recover",  "Share",   "Status",
+        "Undocheckout", "Unpin",    "Users",  "Whoami",  "Workfold"}) {
     EXPECT_NE(list.find(std::string("\n  ") + command + " "), std::string::npos) << command;
   }
+  // Without a database: the ways users ask for help all list the commands.
+  for (const char* ask : {"/?", "-?", "--help"})
+    EXPECT_EQ(Ok({ask}, {{"SSDIR", std::nullopt}}), list);
   EXPECT_EQ(Ok({}), list);
   const std::string help = Ok({"Help", "get"});
   EXPECT_EQ(help.rfind("SS Get <item>", 0), 0u) << help;
   EXPECT_NE(help.find("-VL<label>"), std::string::npos);
   EXPECT_EQ(Ok({"Get", "-?"}), help);
+  EXPECT_EQ(Ok({"Get", "/?"}), help);
+  EXPECT_EQ(Ok({"Get", "--help"}), help);
   Fails({"Help", "Nonsense"});
 }
 

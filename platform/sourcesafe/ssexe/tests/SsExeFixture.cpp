@@ -44,6 +44,7 @@ void SsExeTest::SetUp() {
   ::setenv("QRV_PREFIX", root_.c_str(), 1);
   fs::create_directories(root_ / "drive_c" / "Work");
   ASSERT_TRUE(win::SetCurrentDir("C:\\Work"));
+  program_ = SsExePath();
 }
 
 void SsExeTest::TearDown() {
@@ -86,7 +87,8 @@ void SsExeTest::CreateDatabase() {
 }
 
 pid_t SsExeTest::StartSS(const std::vector<std::string>& args,
-                         const std::map<std::string, std::optional<std::string>>& env) {
+                         const std::map<std::string, std::optional<std::string>>& env,
+                         const std::string& input) {
   std::map<std::string, std::string> variables;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -109,16 +111,18 @@ pid_t SsExeTest::StartSS(const std::vector<std::string>& args,
   for (std::string& entry : envText) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  const std::string program = SsExePath().string();
+  const std::string program = program_.string();
   std::vector<std::string> argText{program};
   argText.insert(argText.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argText) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  const fs::path outFile = root_ / "ss.out", errFile = root_ / "ss.err";
+  const fs::path outFile = root_ / "ss.out", errFile = root_ / "ss.err", inFile = root_ / "ss.in";
+  std::ofstream(inFile, std::ios::binary | std::ios::trunc) << input;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -140,9 +144,10 @@ pid_t SsExeTest::StartSS(const std::vector<std::string>& args,
 }
 
 TRun SsExeTest::SS(const std::vector<std::string>& args,
-                   const std::map<std::string, std::optional<std::string>>& env) {
+                   const std::map<std::string, std::optional<std::string>>& env,
+                   const std::string& input) {
   TRun run;
-  const pid_t pid = StartSS(args, env);
+  const pid_t pid = StartSS(args, env, input);
   if (pid < 0) return run;
   const fs::path outFile = root_ / "ss.out", errFile = root_ / "ss.err";
   int status = 0;

@@ -28,14 +28,16 @@ class SsExeTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs SS.EXE with the arguments (argv, no shell) in the folder C:\Work, with the environment
-  // of this process plus the login of this fixture (after CreateDatabase) and `env` on top; a
-  // nullopt value removes a variable.
+  // Runs SS.EXE (program_) with the arguments (argv, no shell) in the folder C:\Work, with the
+  // environment of this process plus the login of this fixture (after CreateDatabase) and `env`
+  // on top; a nullopt value removes a variable. Standard input is `input`, empty by default.
   TRun SS(const std::vector<std::string>& args,
-          const std::map<std::string, std::optional<std::string>>& env = {});
+          const std::map<std::string, std::optional<std::string>>& env = {},
+          const std::string& input = {});
   // Starts SS.EXE as SS() does (output to files in the test folder) and gives its process id.
   pid_t StartSS(const std::vector<std::string>& args,
-                const std::map<std::string, std::optional<std::string>>& env = {});
+                const std::map<std::string, std::optional<std::string>>& env = {},
+                const std::string& input = {});
 
   // Runs SS.EXE as the add-in does: one Windows command line (the program quoted, then the
   // arguments) through the platform's process functions, in C:\Work, with the fixture's login in
@@ -53,6 +55,7 @@ class SsExeTest : public ::testing::Test {
 
   fs::path root_;
   std::map<std::string, std::optional<std::string>> login_;
+  fs::path program_;  // the SS.EXE that SS() runs: the build's, unless a test places a copy
 };
 
 // The path of the SS.EXE under test (QRV_BIN_DIR).

@@ -52,6 +52,7 @@ struct TLayoutReport {
   std::filesystem::path prefix;
   std::string user;                // the environment's SourceSafe user
   std::string currentDatabaseIni;  // "C:\VSS\Common\srcsafe.ini"; empty without a database
+  std::string ssExeIni;            // SS.EXE's srcsafe.ini, which names that database
   std::string hostProgram;         // Windows path of the placed host IDE program; empty when none
   std::string addInLibrary;        // Windows path of the registered add-in library; empty when none
   std::vector<TAccount> accounts;

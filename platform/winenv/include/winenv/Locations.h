@@ -23,6 +23,10 @@ inline constexpr const char* kSourceSafeServerFile = "SSAPI.DLL";
 inline constexpr const char* kSourceSafeProgramFile = "SS.EXE";
 inline constexpr const char* kSourceSafeExplorerFile = "SSEXP.EXE";
 inline constexpr const char* kSccServerFile = "SSSCC.DLL";
+// SS.EXE's own srcsafe.ini, beside it, names the database SS.EXE uses when SSDIR is not set:
+// "Database_Path = C:\VSS\Common" (the database's folder). The layout writes it for the
+// environment's current database.
+inline constexpr const char* kDatabasePathKey = "Database_Path";
 
 // The databases: each is a folder holding srcsafe.ini, listed under its name.
 inline constexpr const char* kCommonDatabaseName = "Common";

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sourcesafe/Errors.h"
@@ -54,6 +56,8 @@ struct TSessionOptions {
   std::string machine;  // recorded with check-outs; empty = the host name
   // Maps a local path as the caller passes it to a host path; identity when empty.
   std::function<std::filesystem::path(const std::string&)> toHostPath;
+  // The other way, for messages that name the database's files; the host path when empty.
+  std::function<std::string(const std::filesystem::path&)> toLocalPath;
   // How long a change waits for other processes' transactions before failing as busy.
   int busyTimeoutMs = 60000;
 };
@@ -165,6 +169,13 @@ struct TAddOptions {
   TReadOnlyMode readOnly = TReadOnlyMode::Default;  // Default: read-only unless kept checked out
 };
 
+// What Analyze found: each problem in a sentence of its own.
+struct TAnalysis {
+  std::vector<std::string> problems;  // what is wrong (after a repair: what is still wrong)
+  std::vector<std::string> repaired;  // what the repair put right
+  bool Sound() const { return problems.empty(); }
+};
+
 // ---------------------------------------------------------------------------------------------
 
 class TDatabase {
@@ -178,6 +189,13 @@ class TDatabase {
   static std::unique_ptr<TDatabase> Open(const std::filesystem::path& iniPath,
                                          const std::string& user, const std::string& password,
                                          TSessionOptions options = {});
+  // Checks a database without a login, so that it works when the users table is damaged: the
+  // data file's integrity and foreign keys, every stored content against its size and checksum,
+  // every file version's content, check-outs of users that no longer exist and the folded name
+  // of every item. With repair it rebuilds the indexes, drops the check-outs of missing users
+  // and folds names again, all in one transaction; damaged contents cannot be repaired.
+  static TAnalysis Analyze(const std::filesystem::path& iniPath, bool repair,
+                           TSessionOptions options = {});
   ~TDatabase();
   TDatabase(const TDatabase&) = delete;
   TDatabase& operator=(const TDatabase&) = delete;
@@ -255,6 +273,8 @@ class TDatabase {
   // --- working folders (per user)
   std::string WorkingFolder(TItemId project);
   void SetWorkingFolder(TItemId project, const std::string& folder);  // "" removes it
+  // Every working folder of the session user: project and folder.
+  std::vector<std::pair<TItemId, std::string>> WorkingFolders();
   // A project's working folder; a file's is its project's folder, "\" and its name; "" when the
   // project has none.
   std::string LocalSpec(TItemId id);
@@ -293,9 +313,19 @@ class TBatch {
   bool committed_ = false;
 };
 
-// Refuses (kInvalidName) names that are empty, hold "/", "\", ":" or control characters, or are
-// "." or "..".
+// Windows' limits, which names and paths keep so that every item can be fetched to a local
+// folder: a name of at most 255 characters, a path ("$/a/b", or a local one) of at most 259.
+// Characters count as Windows counts them (UTF-16 units).
+constexpr std::size_t kMaxNameLength = 255;
+constexpr std::size_t kMaxPathLength = 259;
+std::size_t WindowsLength(std::string_view text);
+
+// Refuses (kInvalidName, with the rule in the message) the names Windows refuses for a file or
+// folder: empty, "." or "..", holding * ? | " < > : / \ or control characters, ending in a dot
+// or a blank, a device name (CON, NUL, COM1, ...), not UTF-8, longer than kMaxNameLength.
 void CheckItemName(const std::string& name);
+// Refuses (kLocalFileError) a local path longer than kMaxPathLength.
+void CheckLocalPathLength(const std::string& localSpec);
 
 // The current time as a TDateTime.
 TDateTime Now();
