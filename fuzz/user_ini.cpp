@@ -1,5 +1,5 @@
-// Arbitrary bytes as a user's ss.ini: the projects found carry no blanks or control characters at
-// their ends, and the text SS.EXE writes for each reads back to that project alone.
+// Arbitrary bytes as a user's ss.ini: the projects found start with no blank or control character
+// and end with no line end, and the text SS.EXE writes for each reads back to that project alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(project.find('\n') == std::string::npos);
     if (!project.empty()) {
       Check(static_cast<unsigned char>(project.front()) > ' ');
-      Check(static_cast<unsigned char>(project.back()) > ' ');
+      Check(project.back() != '\r');
     }
     Check(ssexe::ProjectsInUserIni(ssexe::UserIniText(project)) ==
           std::vector<std::string>{project});

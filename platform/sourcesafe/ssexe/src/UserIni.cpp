@@ -23,7 +23,12 @@ std::vector<std::string> ProjectsInUserIni(std::string_view text) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     if (!SameText(Trim(line.substr(0, eq)), "Project")) continue;
-    projects.emplace_back(Trim(line.substr(eq + 1)));
+    // The value keeps its trailing blanks: a name trimmed here could be another project's.
+    std::string_view value = line.substr(eq + 1);
+    while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+    while (!value.empty() && static_cast<unsigned char>(value.front()) <= ' ')
+      value.remove_prefix(1);
+    projects.emplace_back(value);
   }
   return projects;
 }

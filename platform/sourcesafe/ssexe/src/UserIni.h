@@ -9,7 +9,8 @@
 namespace ssexe {
 
 // The values of the Project keys, in the order of the text. Keys match without regard to case;
-// blanks and control characters around keys and values do not count.
+// blanks and control characters around keys and before values do not count, nor line ends; the
+// blanks that end a value are kept.
 std::vector<std::string> ProjectsInUserIni(std::string_view text);
 
 // The text that records `project` as the current project.
