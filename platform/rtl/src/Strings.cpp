@@ -193,7 +193,7 @@ int AnsiCompareStr(std::string_view a, std::string_view b) {
 
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
 bool AnsiSameStr(std::string_view a, std::string_view b) { return a == b; }
-bool SameText(std::string_view a, std::string_view b) { return AnsiSameText(a, b); }
+bool SameText(std::string_view a, std::string_view b) { return a == b || AnsiSameText(a, b); }
 
 int CompareStr(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "rtl/Strings.h"
+
 namespace ssexe {
 
 RTL_DEFINE_ABSTRACT_CLASS(ECommandError, rtl::Exception)
@@ -21,12 +23,7 @@ std::string Upper(std::string_view s) {
 
 }  // namespace
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
-}
+bool SameText(std::string_view a, std::string_view b) { return rtl::CompareText(a, b) == 0; }
 
 TCommandLine::TCommandLine(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {

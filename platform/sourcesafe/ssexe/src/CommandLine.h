@@ -68,6 +68,7 @@ class TOptions {
 // output options, the -I answer/ignore options and -? for help.
 const std::vector<TOptionSpec>& CommonOptions();
 
+// ASCII letters without regard to case (rtl::CompareText), as SS.EXE matches names and labels.
 bool SameText(std::string_view a, std::string_view b);
 
 }  // namespace ssexe
