@@ -594,7 +594,10 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TCheckBox::SetAllowGrayed(bool Value) {
   allowGrayed_ = Value;
-  if (auto* b = Peer() ? Peer()->As<QCheckBox>() : nullptr) b->setTristate(Value);
+  if (auto* b = Peer() ? Peer()->As<QCheckBox>() : nullptr) {
+    TWidgetUpdate guard(Peer());
+    b->setTristate(Value);
+  }
 }
 
 void TCheckBox::MirrorState() {
