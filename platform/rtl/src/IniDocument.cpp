@@ -60,14 +60,7 @@ void TIniDocument::Parse(std::string_view text) {
   } else {
     lineBreak_ = (firstBreak + 1 < text.size() && text[firstBreak + 1] == '\n') ? "\r\n" : "\r";
   }
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-    lines_.push_back(ParseLine(text.substr(pos, end - pos)));
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-  }
+  for (const auto& line : SplitLines(text)) lines_.push_back(ParseLine(line));
 }
 
 std::string TIniDocument::Serialize() const {

@@ -102,14 +102,7 @@ std::string TStrings::Text() const {
 void TStrings::SetText(std::string_view text) {
   BeginUpdate();
   Clear();
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-    Add(std::string(text.substr(pos, end - pos)));
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-  }
+  for (auto& line : SplitLines(text)) Add(std::move(line));
   EndUpdate();
 }
 

@@ -193,7 +193,7 @@ int AnsiCompareStr(std::string_view a, std::string_view b) {
 
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
 bool AnsiSameStr(std::string_view a, std::string_view b) { return a == b; }
-bool SameText(std::string_view a, std::string_view b) { return AnsiSameText(a, b); }
+bool SameText(std::string_view a, std::string_view b) { return a == b || AnsiSameText(a, b); }
 
 int CompareStr(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
 
@@ -234,6 +234,19 @@ std::string TrimRight(std::string_view s) {
 }
 
 std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+std::vector<std::string> SplitLines(std::string_view text, bool* endsWithBreak) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    lines.emplace_back(text.substr(pos, end - pos));
+    if (end == text.size()) break;
+    pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  if (endsWithBreak) *endsWithBreak = !text.empty() && (text.back() == '\r' || text.back() == '\n');
+  return lines;
+}
 
 std::string StringReplace(std::string_view s, std::string_view oldPattern,
                           std::string_view newPattern, TReplaceFlags flags) {

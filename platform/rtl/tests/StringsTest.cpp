@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "rtl/Exception.h"
 #include "rtl/Strings.h"
@@ -117,6 +118,30 @@ TEST(Strings, PositionsTrimCopy) {
   EXPECT_EQ(TrimLeft("  a "), "a ");
   EXPECT_EQ(TrimRight("  a "), "  a");
   EXPECT_EQ(Trim("   "), "");
+}
+
+TEST(Strings, SplitLinesTakesEveryKindOfBreak) {
+  using Lines = std::vector<std::string>;
+  struct {
+    const char* text;
+    Lines lines;
+    bool endsWithBreak;
+  } cases[] = {
+      {"", {}, false},
+      {"one", {"one"}, false},
+      {"one\r\ntwo\r\n", {"one", "two"}, true},
+      {"one\ntwo", {"one", "two"}, false},
+      {"one\rtwo\r", {"one", "two"}, true},
+      {"\r\n\r\n", {"", ""}, true},
+      {"a\n\rb", {"a", "", "b"}, false},    // LF CR is two breaks
+      {"a\r\r\nb", {"a", "", "b"}, false},  // CR, then CR LF
+      {"a\n\n", {"a", ""}, true},
+  };
+  for (const auto& c : cases) {
+    bool endsWithBreak = !c.endsWithBreak;
+    EXPECT_EQ(SplitLines(c.text, &endsWithBreak), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(endsWithBreak, c.endsWithBreak) << testing::PrintToString(c.text);
+  }
 }
 
 TEST(Strings, StringReplace) {

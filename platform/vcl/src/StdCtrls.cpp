@@ -37,15 +37,10 @@ std::string ToWindowsText(const QString& s) {
 }
 
 QString FromWindowsText(const std::string& s) {
+  bool endsWithBreak = false;
   std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r') {
-      out += '\n';
-      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    } else {
-      out += s[i];
-    }
-  }
+  for (const auto& line : rtl::SplitLines(s, &endsWithBreak)) out += line + '\n';
+  if (!endsWithBreak && !out.empty()) out.pop_back();
   return Q(out);
 }
 
@@ -481,22 +476,7 @@ class TMemo::TMemoLines : public rtl::TStrings {
     if (Index < 0 || Index >= Count)
       throw rtl::EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
   }
-  std::vector<std::string> Split() const {
-    std::vector<std::string> lines;
-    const std::string& t = memo_->Text();
-    std::string cur;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] == '\r' || t[i] == '\n') {
-        lines.push_back(cur);
-        cur.clear();
-        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-      } else {
-        cur += t[i];
-      }
-    }
-    if (!cur.empty()) lines.push_back(cur);
-    return lines;
-  }
+  std::vector<std::string> Split() const { return rtl::SplitLines(memo_->Text()); }
   void Join(const std::vector<std::string>& Lines) {
     std::string t;
     for (const auto& l : Lines) t += l + "\r\n";
@@ -614,7 +594,10 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TCheckBox::SetAllowGrayed(bool Value) {
   allowGrayed_ = Value;
-  if (auto* b = Peer() ? Peer()->As<QCheckBox>() : nullptr) b->setTristate(Value);
+  if (auto* b = Peer() ? Peer()->As<QCheckBox>() : nullptr) {
+    TWidgetUpdate guard(Peer());
+    b->setTristate(Value);
+  }
 }
 
 void TCheckBox::MirrorState() {

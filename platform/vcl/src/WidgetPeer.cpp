@@ -268,10 +268,9 @@ bool TWidgetPeer::TranslateMouse(QObject* Target, QEvent* Event) {
       msg = WM_MOUSEMOVE;
       break;
   }
-  Qt::MouseButtons buttons = me->buttons();
-  if (Event->type() == QEvent::MouseButtonRelease) buttons |= b;  // the key flags of the release
-  WPARAM keys = MouseKeys(Event->type() == QEvent::MouseButtonRelease ? me->buttons() : buttons,
-                          me->modifiers());
+  // After a release the button is up: Qt's buttons() leaves it out, as the key flags of the
+  // button-up message do.
+  WPARAM keys = MouseKeys(me->buttons(), me->modifiers());
   SendWithPending(msg, keys, PosParam(pos), Target, Event, false);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WinText.h"
+#include "rtl/Strings.h"
 #include "win/Environment.h"
 #include "win/Errors.h"
 #include "win/Files.h"
@@ -65,7 +66,7 @@ std::map<char, fs::path> ParseDrives(const std::string& text, const fs::path& pr
     if (trimmed.front() == '[') {
       const auto close = trimmed.find(']');
       inDrives = close != std::string::npos &&
-                 detail::SameText(Trim(std::string_view(trimmed).substr(1, close - 1)), "Drives");
+                 rtl::SameText(Trim(std::string_view(trimmed).substr(1, close - 1)), "Drives");
       continue;
     }
     if (!inDrives) continue;
@@ -194,7 +195,7 @@ std::string ResolveName(const fs::path& folder, const std::string& part) {
   std::string best;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (detail::SameText(name, part) && (best.empty() || name < best)) best = name;
+    if (rtl::SameText(name, part) && (best.empty() || name < best)) best = name;
   }
   return best;
 }
@@ -321,7 +322,7 @@ std::string ExpandWindowsPath(std::string_view path) {
       // "C:name": relative to the current folder when that is on the same drive.
       const std::string current = GetCurrentDir();
       const std::string base =
-          detail::SameText(current.substr(0, 2), drive) ? current.substr(2) : std::string("\\");
+          rtl::SameText(current.substr(0, 2), drive) ? current.substr(2) : std::string("\\");
       rest = base + "\\" + rest;
     }
   } else {

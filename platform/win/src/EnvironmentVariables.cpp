@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "WinText.h"
+#include "rtl/Strings.h"
 #include "win/Errors.h"
 
 extern char** environ;
@@ -25,7 +25,7 @@ std::string StoredName(const std::string& name) {
     const char* eq = std::strchr(*entry, '=');
     if (!eq) continue;
     const std::string_view stored(*entry, static_cast<std::size_t>(eq - *entry));
-    if (detail::SameText(stored, name)) return std::string(stored);
+    if (rtl::SameText(stored, name)) return std::string(stored);
   }
   return {};
 }

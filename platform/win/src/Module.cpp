@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "WinText.h"
+#include "SearchCandidates.h"
+#include "rtl/Strings.h"
 #include "win/Drives.h"
 #include "win/Files.h"
-#include "win/System.h"
 
 namespace fs = std::filesystem;
 
@@ -114,17 +114,7 @@ HMODULE LoadLibrary(const std::string& path) {
   else if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
     name += ".dll";
 
-  std::vector<std::string> candidates;
-  if (name.find_first_of("\\/:") != std::string::npos) {
-    candidates.push_back(name);
-  } else {
-    const std::string self = GetModuleFileName(nullptr);
-    if (!self.empty()) candidates.push_back(self.substr(0, self.find_last_of('\\') + 1) + name);
-    candidates.push_back(GetSystemDirectory() + "\\" + name);
-    candidates.push_back(GetWindowsDirectory() + "\\" + name);
-    candidates.push_back(name);  // the current folder
-  }
-  for (const std::string& candidate : candidates) {
+  for (const std::string& candidate : detail::SearchCandidates(name, detail::TSearchFor::Library)) {
     fs::path host;
     try {
       host = HostPathOf(candidate);
@@ -183,9 +173,9 @@ HMODULE GetModuleHandle(const std::string& name) {
     if (windowsPath.empty()) continue;
     std::string candidate = fullPath ? windowsPath : FileNamePart(windowsPath);
     if (!hasExtension &&
-        detail::SameText(candidate.substr(candidate.size() > 4 ? candidate.size() - 4 : 0), ".dll"))
+        rtl::SameText(candidate.substr(candidate.size() > 4 ? candidate.size() - 4 : 0), ".dll"))
       candidate.resize(candidate.size() - 4);
-    if (detail::SameText(candidate, wanted)) return HandleOf(images[i], i == 0);
+    if (rtl::SameText(candidate, wanted)) return HandleOf(images[i], i == 0);
   }
   FailWith(ERROR_MOD_NOT_FOUND);
   return nullptr;

@@ -18,12 +18,11 @@
 #include <mutex>
 #include <thread>
 
-#include "WinText.h"
+#include "SearchCandidates.h"
+#include "rtl/Strings.h"
 #include "win/Drives.h"
 #include "win/EnvironmentVariables.h"
 #include "win/Files.h"
-#include "win/Module.h"
-#include "win/System.h"
 
 namespace fs = std::filesystem;
 
@@ -95,23 +94,7 @@ bool IsRegularFile(const fs::path& host) {
 std::optional<std::pair<std::string, fs::path>> FindProgram(std::string name) {
   if (name.empty()) return std::nullopt;
   if (!HasExtension(name)) name += ".exe";
-  std::vector<std::string> candidates;
-  if (name.find_first_of("\\/:") != std::string::npos) {
-    candidates.push_back(name);
-  } else {
-    const std::string self = GetModuleFileName(nullptr);
-    if (!self.empty()) candidates.push_back(self.substr(0, self.find_last_of('\\') + 1) + name);
-    candidates.push_back(name);  // the current folder
-    candidates.push_back(GetSystemDirectory() + "\\" + name);
-    candidates.push_back(GetWindowsDirectory() + "\\" + name);
-    if (auto path = GetEnvironmentVariable("PATH")) {
-      detail::ForEachPart(*path, ";", [&](std::string_view folder) {
-        if (folder.size() >= 3 && folder[1] == ':')
-          candidates.push_back(std::string(folder) + (folder.back() == '\\' ? "" : "\\") + name);
-      });
-    }
-  }
-  for (const std::string& candidate : candidates) {
+  for (const std::string& candidate : detail::SearchCandidates(name, detail::TSearchFor::Program)) {
     try {
       const std::string full = ExpandWindowsPath(candidate);
       const fs::path host = ToHostPath(full);
@@ -134,7 +117,7 @@ std::vector<std::string> ChildEnvironment(const TStartupInfo& startup, int idleF
   std::map<std::string, std::string> environment = GetEnvironmentStrings();
   for (const auto& [name, value] : startup.environment) {
     for (auto it = environment.begin(); it != environment.end();) {
-      if (detail::SameText(it->first, name))
+      if (rtl::SameText(it->first, name))
         it = environment.erase(it);
       else
         ++it;

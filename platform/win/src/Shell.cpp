@@ -1,6 +1,6 @@
 #include "win/Shell.h"
 
-#include "WinText.h"
+#include "rtl/Strings.h"
 #include "win/Drives.h"
 #include "win/EnvironmentVariables.h"
 #include "win/Files.h"
@@ -38,7 +38,7 @@ std::string ClassesValue(const std::string& key, const std::string& name = {}) {
 // The command of a verb for a class; the "open" verb falls back to the class's default verb.
 std::string VerbCommand(const std::string& cls, const std::string& verb) {
   std::string command = ClassesValue(cls + "\\shell\\" + verb + "\\command");
-  if (command.empty() && detail::SameText(verb, "open")) {
+  if (command.empty() && rtl::SameText(verb, "open")) {
     const std::string defaultVerb = ClassesValue(cls + "\\shell");
     if (!defaultVerb.empty()) command = ClassesValue(cls + "\\shell\\" + defaultVerb + "\\command");
   }
@@ -109,7 +109,7 @@ bool IsProgram(const std::string& path) {
   const auto slash = path.find_last_of('\\');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
   const std::string ext = path.substr(dot);
-  return detail::SameText(ext, ".exe") || detail::SameText(ext, ".com");
+  return rtl::SameText(ext, ".exe") || rtl::SameText(ext, ".com");
 }
 
 int ShellResultOf(DWORD error) {
@@ -157,7 +157,7 @@ bool ShellExecuteEx(TShellExecuteInfo& info) {
     if (info.file.empty() || attributes == INVALID_FILE_ATTRIBUTES)
       return FailWith(info.file.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsProgram(path) &&
-        detail::SameText(verb, "open")) {
+        rtl::SameText(verb, "open")) {
       commandLine = Quoted(path) + (info.parameters.empty() ? "" : " " + info.parameters);
     } else {
       std::string command;

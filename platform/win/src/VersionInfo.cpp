@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "WinText.h"
+#include "rtl/Strings.h"
 #include "win/Drives.h"
 #include "win/Errors.h"
 
@@ -160,11 +161,11 @@ std::optional<TVersionStrings> GetFileVersionInfo(const std::string& path) {
 std::optional<std::string> VerQueryValue(const TVersionStrings& info, const std::string& subBlock) {
   std::vector<std::string> parts;
   detail::ForEachPart(subBlock, "\\", [&](std::string_view part) { parts.emplace_back(part); });
-  if (parts.size() != 3 || !detail::SameText(parts[0], "StringFileInfo") ||
-      !detail::SameText(parts[1], kTranslation))
+  if (parts.size() != 3 || !rtl::SameText(parts[0], "StringFileInfo") ||
+      !rtl::SameText(parts[1], kTranslation))
     return std::nullopt;
   for (const auto& [key, value] : info)
-    if (detail::SameText(key, parts[2])) return value;
+    if (rtl::SameText(key, parts[2])) return value;
   return std::nullopt;
 }
 

@@ -29,8 +29,6 @@ std::vector<std::string> Units(std::string_view text) {
 
 std::string UpperText(std::string_view text) { return rtl::AnsiUpperCase(text); }
 
-bool SameText(std::string_view a, std::string_view b) { return a == b || rtl::AnsiSameText(a, b); }
-
 bool WildcardMatch(std::string_view name, std::string_view pattern) {
   const std::vector<std::string> n = Units(name);
   const std::vector<std::string> p = Units(pattern);

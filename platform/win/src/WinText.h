@@ -1,6 +1,6 @@
 #pragma once
-// Text helpers shared by the Windows services: comparison without regard to case as the Windows
-// file system does it, and wildcard matching.
+// Text helpers shared by the Windows services: upper case as the Windows file system folds
+// names, and wildcard matching. (Names compare with rtl::SameText.)
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,6 @@ namespace win::detail {
 
 // Upper case of UTF-8 text, letters beyond ASCII included (rtl's AnsiUpperCase).
 std::string UpperText(std::string_view text);
-bool SameText(std::string_view a, std::string_view b);
 
 // Windows wildcards: "*" any run, "?" one character (a UTF-8 sequence counts as one); letters
 // without regard to case.

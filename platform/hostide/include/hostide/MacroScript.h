@@ -13,6 +13,7 @@
 // Arguments are separated by blanks; an argument holding blanks is written in double quotes, a
 // double quote inside it doubled. Lines of a block are indented by convention only.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,20 +40,22 @@ struct TMacroStep {
   int IntArg(size_t index) const;
 };
 
-// The commands a script may use, with their argument counts (a block command takes the steps up
-// to its "end").
-struct TMacroCommand {
-  const char* Name;
+// How a command is written: its argument counts, and whether it opens a block (the steps up to
+// its "end").
+struct TMacroSyntax {
+  const char* Name;  // lower case
   int MinArgs;
   int MaxArgs;  // -1: any number
   bool Block;
   const char* Help;
 };
-const std::vector<TMacroCommand>& MacroCommands();
+// The syntax of a command by its lower-case name; nullptr for a command the language lacks. The
+// commands are declared where they are carried out (the macro runner's verb table).
+using TMacroGrammar = std::function<const TMacroSyntax*(std::string_view name)>;
 
 // Raises EMacroError "line N: ..." for an unknown command, a wrong argument count, an unclosed
 // quote or block, or an "end" without block.
-std::vector<TMacroStep> ParseMacroScript(std::string_view text);
+std::vector<TMacroStep> ParseMacroScript(std::string_view text, const TMacroGrammar& grammar);
 
 // One key of a "keys" step: a virtual-key code with its shift state ("Ctrl+K", "Shift+Insert",
 // "Enter", "F5", "A").

@@ -3,28 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rtl/Strings.h"
+
 namespace hostide {
 
 namespace {
 
-std::vector<std::string> SplitLines(std::string_view text, bool* finalBreak) {
-  std::vector<std::string> lines;
-  std::string current;
-  bool endedWithBreak = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.push_back(std::move(current));
-      current.clear();
-      endedWithBreak = true;
-    } else {
-      current.push_back(c);
-      endedWithBreak = false;
-    }
-  }
-  if (!endedWithBreak || lines.empty()) lines.push_back(std::move(current));
-  if (finalBreak) *finalBreak = endedWithBreak;
+// A buffer always has a line to type in, an empty one for "".
+std::vector<std::string> BufferLines(std::string_view text, bool* finalBreak) {
+  std::vector<std::string> lines = rtl::SplitLines(text, finalBreak);
+  if (lines.empty()) lines.emplace_back();
   return lines;
 }
 
@@ -37,7 +25,7 @@ bool Before(ota::TCharPos a, ota::TCharPos b) {
 TEditBuffer::TEditBuffer() : lines_{std::string()} {}
 
 void TEditBuffer::Load(std::string_view text) {
-  lines_ = SplitLines(text, &finalLineBreak_);
+  lines_ = BufferLines(text, &finalLineBreak_);
   modified_ = false;
   blockVisible_ = false;
   blockStart_ = blockAfter_ = cursor_ = ota::TCharPos{0, 1};
@@ -117,7 +105,7 @@ bool TEditBuffer::InsertText(std::string_view text) {
   if (readOnly_) return false;
   if (text.empty()) return true;
   bool finalBreak = false;
-  std::vector<std::string> parts = SplitLines(text, &finalBreak);
+  std::vector<std::string> parts = BufferLines(text, &finalBreak);
   if (finalBreak) parts.emplace_back();
   ota::TCharPos at = Clamp(cursor_);
   std::string& line = lines_[at.Line - 1];
@@ -206,7 +194,7 @@ bool TEditBuffer::DeleteBlock() {
 
 bool TEditBuffer::ReplaceText(std::string_view text) {
   if (readOnly_) return false;
-  lines_ = SplitLines(text, &finalLineBreak_);
+  lines_ = BufferLines(text, &finalLineBreak_);
   cursor_ = Clamp(cursor_);
   TextChanged();
   return true;

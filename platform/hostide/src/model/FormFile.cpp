@@ -12,20 +12,7 @@ struct TLineReader {
   std::vector<std::string> lines;
   size_t next = 0;
 
-  explicit TLineReader(std::string_view text) {
-    std::string current;
-    for (size_t i = 0; i < text.size(); ++i) {
-      char c = text[i];
-      if (c == '\r' || c == '\n') {
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        lines.push_back(std::move(current));
-        current.clear();
-      } else {
-        current.push_back(c);
-      }
-    }
-    if (!current.empty()) lines.push_back(std::move(current));
-  }
+  explicit TLineReader(std::string_view text) : lines(rtl::SplitLines(text)) {}
   bool AtEnd() {
     while (next < lines.size() && rtl::Trim(lines[next]).empty()) ++next;
     return next >= lines.size();

@@ -9,78 +9,6 @@ namespace hostide {
 
 RTL_DEFINE_ABSTRACT_CLASS(EMacroError, rtl::Exception)
 
-const std::vector<TMacroCommand>& MacroCommands() {
-  static const std::vector<TMacroCommand> commands{
-      {"host", 1, 1, false, "host D3|D4|B4: the IDE to play (before the IDE starts)"},
-      {"hold-key", 1, 1, false, "hold-key Shift: keep a key down while the IDE starts"},
-      {"release-key", 1, 1, false, "release-key Shift"},
-      {"start", 0, 0, false, "start the IDE and load its version control (else done at once)"},
-      {"open-project", 1, 1, false, "open-project <file>"},
-      {"close-project", 0, 0, false, "close-project"},
-      {"open-file", 1, 1, false, "open-file <file>: opens the file in an editor window"},
-      {"close-file", 1, 1, false, "close-file <file>"},
-      {"save-file", 1, 1, false, "save-file <file>"},
-      {"add-to-project", 1, 1, false, "add-to-project <file>"},
-      {"remove-from-project", 1, 1, false, "remove-from-project <file>"},
-      {"activate-editor", 1, 1, false,
-       "activate-editor <file>: its editor window comes to the "
-       "front with the focus in the text"},
-      {"show-designer", 1, 1, false, "show-designer <file>: the designer of a unit's form"},
-      {"move-form", 3, 3, false, "move-form <file> <top> <left>: drags the designed form"},
-      {"move-control", 4, 4, false, "move-control <file> <name> <top> <left>"},
-      {"set-property", 4, 4, false, "set-property <file> <component> <property> <value>"},
-      {"cursor", 3, 3, false, "cursor <file> <line> <column>: places the editor's cursor"},
-      {"keys", 1, -1, false, "keys <key>...: key strokes to the focused control (Ctrl+K, Enter)"},
-      {"type", 1, 1, false, "type <text>: characters to the focused control"},
-      {"click-menu", 1, 1, false, "click-menu <Caption|Caption>: opens the menus and clicks"},
-      {"click-menu-item", 1, 1, false, "click-menu-item <component name>"},
-      {"click-local-menu", 2, 2, false,
-       "click-local-menu <file> <Caption|Caption>: the editor's "
-       "local menu"},
-      {"message", 2, 2, false,
-       "message <text> <Yes|No|OK|Cancel|...>: answers the next message "
-       "box, which must contain the text"},
-      {"dialog", 1, 1, true, "dialog <form class or caption>: what to do in the next dialog"},
-      {"set", 2, 2, false, "set <control name or id> <text>  (in a dialog block)"},
-      {"check", 2, 2, false, "check <control> on|off  (in a dialog block)"},
-      {"press", 1, 1, false, "press <button name or id>  (in a dialog block)"},
-      {"select", 2, 2, false,
-       "select <list or combo box> <entry text or #index>  (in a dialog "
-       "block)"},
-      {"result", 1, 1, false, "result <OK|Cancel|Yes|No>: closes the dialog (in a dialog block)"},
-      {"expect-window", 2, 3, false,
-       "expect-window <class or name> visible|hidden|caption "
-       "[text]"},
-      {"expect-control", 4, 4, false,
-       "expect-control <form> <control> text|enabled|visible|"
-       "checked <value>"},
-      {"expect-editor", 3, 3, false,
-       "expect-editor <file> text|contains|readonly|modified "
-       "<value>"},
-      {"expect-status", 3, 3, false, "expect-status <file> <panel id> <text>"},
-      {"expect-menu", 3, 3, false,
-       "expect-menu <Caption|Caption> enabled|checked|exists|caption "
-       "<value>"},
-      {"expect-file", 2, 3, false, "expect-file <file> exists|missing|contains [text]"},
-      {"expect-project", 1, 1, false, "expect-project <file or \"\">"},
-      {"expect-vcs", 2, 2, false,
-       "expect-vcs id|menu-name|verb-count <value>: the version-control client's answers"},
-      {"run", 1, 1, false, "run <command line>: starts a program and waits for it"},
-      {"screenshot", 2, 2, false,
-       "screenshot <window class, name or file> <png file>: the window with its frame and "
-       "any open menu"},
-      {"screenshot-menu", 2, 2, false,
-       "screenshot-menu <Caption|Caption> <png file>: the main window with that menu dropped "
-       "down (and its sub-menus along the path), closed again afterwards"},
-      {"screenshot-local-menu", 2, 3, false,
-       "screenshot-local-menu <file> <png file> [Caption|Caption]: the editor window with its "
-       "local menu open (and the sub-menus along the path)"},
-      {"wait", 1, 1, false, "wait <ms>: lets the IDE run"},
-      {"exit", 0, 0, false, "exit: closes the IDE"},
-  };
-  return commands;
-}
-
 const std::string& TMacroStep::Arg(size_t index) const {
   if (index >= Args.size())
     throw EMacroError("line " + std::to_string(Line) + ": " + Command + " needs argument " +
@@ -131,15 +59,9 @@ std::vector<std::string> Tokenize(std::string_view line, int lineNo) {
   return tokens;
 }
 
-const TMacroCommand* FindCommand(const std::string& name) {
-  for (const auto& c : MacroCommands())
-    if (name == c.Name) return &c;
-  return nullptr;
-}
-
 }  // namespace
 
-std::vector<TMacroStep> ParseMacroScript(std::string_view text) {
+std::vector<TMacroStep> ParseMacroScript(std::string_view text, const TMacroGrammar& grammar) {
   std::vector<TMacroStep> steps;
   std::vector<TMacroStep>* target = &steps;
   int blockLine = 0;
@@ -164,7 +86,7 @@ std::vector<TMacroStep> ParseMacroScript(std::string_view text) {
       target = &steps;
       continue;
     }
-    const TMacroCommand* command = FindCommand(step.Command);
+    const TMacroSyntax* command = grammar(step.Command);
     if (!command) Fail(lineNo, "unknown command '" + tokens.front() + "'");
     int count = static_cast<int>(step.Args.size());
     if (count < command->MinArgs || (command->MaxArgs >= 0 && count > command->MaxArgs))

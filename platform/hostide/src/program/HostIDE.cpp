@@ -56,7 +56,7 @@ int Main(int argc, char** argv) {
       screenshots = value();
     } else if (rtl::SameText(arg, "-help")) {
       std::printf("Macro commands (one per line, # starts a comment):\n");
-      for (const auto& command : hostide::MacroCommands()) std::printf("  %s\n", command.Help);
+      for (const auto& verb : hostide::MacroVerbs()) std::printf("  %s\n", verb.Syntax.Help);
       return 0;
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage("Unknown option " + arg);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "IdeWindows.h"
@@ -21,6 +22,23 @@ class TMenuItem;
 }
 
 namespace hostide {
+
+class TMacroRunner;
+
+// One verb of the macro language: how it is written and what the runner does for it, as a step
+// of the script (Run) and as a step of a dialog block (InDialog); nullptr where it cannot stand.
+struct TMacroVerb {
+  TMacroSyntax Syntax;
+  void (TMacroRunner::*Run)(const TMacroStep&) = nullptr;
+  void (TMacroRunner::*InDialog)(const TMacroStep&, vcl::TCustomForm*) = nullptr;
+  bool WithoutIde = false;  // runs before the IDE starts, and without starting it
+};
+
+// Every verb, one row each (MacroVerbs.cpp); a new verb is a row there and its handler.
+const std::vector<TMacroVerb>& MacroVerbs();
+const TMacroVerb* FindMacroVerb(std::string_view name);
+// A script in the language of MacroVerbs(); raises EMacroError as the model's parser does.
+std::vector<TMacroStep> ParseMacroScript(std::string_view text);
 
 class TMacroRunner : public vcl::TInteractionPoint {
  public:
@@ -41,27 +59,79 @@ class TMacroRunner : public vcl::TInteractionPoint {
   vcl::TModalResult Run(const vcl::TInteraction& interaction) override;
 
  private:
+  friend const std::vector<TMacroVerb>& MacroVerbs();
+
   void Step(const TMacroStep& step);
-  void EnsureStarted(const TMacroStep& step);
+  void DialogStep(const TMacroStep& step, vcl::TCustomForm* form);
+  void EnsureStarted();
+  TIde& Ide() const { return windows_->Ide(); }
   void Check(bool ok, const TMacroStep& step, const std::string& what);
   // A failed IDE call: what, with the IDE's reason.
   void CheckIde(bool ok, const TMacroStep& step, const std::string& what);
   [[noreturn]] void Fail(const TMacroStep& step, const std::string& what);
+  // A failure found inside an interaction (a message box, a dialog, a menu command) ends the step.
+  void ThrowDeferred();
   std::string File(const TMacroStep& step, size_t index);
   TModule& Module(const TMacroStep& step, const std::string& file);
 
   void SendKey(const TMacroStep& step, vcl::WORD key, vcl::TShiftState shift, char32_t ch);
   vcl::HWND KeyTarget(const TMacroStep& step);
-  void ClickMenu(const TMacroStep& step, vcl::TMenuItem* root, const std::string& path);
+  void ClickMenuPath(const TMacroStep& step, vcl::TMenuItem* root, const std::string& path);
   // A window by its class name, component name or caption; a file name names its editor window.
   vcl::TCustomForm* FindWindow(const std::string& name);
-  void DialogStep(const TMacroStep& step, vcl::TCustomForm* form);
-  void Screenshot(const TMacroStep& step, vcl::TCustomForm* form, const std::string& file);
+  void SaveScreenshot(const TMacroStep& step, vcl::TCustomForm* form, const std::string& file);
   // Opens the menus along path (as clicks on their titles and items do), photographs the window
   // with them open, and closes them again.
-  void MenuScreenshot(const TMacroStep& step, vcl::TCustomForm* form, vcl::TMenuItem* root,
-                      const std::string& path, const std::string& file);
+  void SaveMenuScreenshot(const TMacroStep& step, vcl::TCustomForm* form, vcl::TMenuItem* root,
+                          const std::string& path, const std::string& file);
   void Log(const TMacroStep& step, const std::string& result);
+
+  // The verbs (MacroVerbs.cpp), before the IDE starts ...
+  void Host(const TMacroStep& step);
+  void HoldOrReleaseKey(const TMacroStep& step);
+  void QueueAnswer(const TMacroStep& step);
+  void Exit(const TMacroStep& step);
+  void RunProgram(const TMacroStep& step);
+  void ExpectFile(const TMacroStep& step);
+  // ... with the IDE running ...
+  void Start(const TMacroStep& step);
+  void OpenProject(const TMacroStep& step);
+  void CloseProject(const TMacroStep& step);
+  void OpenFile(const TMacroStep& step);
+  void CloseFile(const TMacroStep& step);
+  void SaveFile(const TMacroStep& step);
+  void AddToProject(const TMacroStep& step);
+  void RemoveFromProject(const TMacroStep& step);
+  void ExpectProject(const TMacroStep& step);
+  void ActivateEditor(const TMacroStep& step);
+  void ShowDesigner(const TMacroStep& step);
+  void MoveForm(const TMacroStep& step);
+  void MoveControl(const TMacroStep& step);
+  void SetProperty(const TMacroStep& step);
+  void Cursor(const TMacroStep& step);
+  void Keys(const TMacroStep& step);
+  void Type(const TMacroStep& step);
+  void ClickMenu(const TMacroStep& step);
+  void ClickMenuItem(const TMacroStep& step);
+  void ClickLocalMenu(const TMacroStep& step);
+  void ExpectWindow(const TMacroStep& step);
+  void ExpectControl(const TMacroStep& step);
+  void ExpectEditor(const TMacroStep& step);
+  void ExpectStatus(const TMacroStep& step);
+  void ExpectMenu(const TMacroStep& step);
+  void ExpectVcs(const TMacroStep& step);
+  void Screenshot(const TMacroStep& step);
+  void ScreenshotMenu(const TMacroStep& step);
+  void ScreenshotLocalMenu(const TMacroStep& step);
+  void Wait(const TMacroStep& step);
+  // ... and in a dialog block.
+  void DialogSet(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogCheck(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogPress(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogSelect(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogResult(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogExpectControl(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogScreenshot(const TMacroStep& step, vcl::TCustomForm* form);
 
   const THostVariant* host_;
   std::filesystem::path screenshotFolder_;

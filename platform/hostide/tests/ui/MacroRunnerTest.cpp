@@ -68,6 +68,19 @@ TEST_F(MacroRunner, FailuresNameTheLineAndTheReason) {
   }
 }
 
+// Dialog steps stand only in a dialog block, the others only outside one.
+TEST_F(MacroRunner, StepsStandWhereTheirVerbAllows) {
+  EXPECT_NE(Play("press 1").find("line 1: press belongs in a dialog block"), std::string::npos);
+  runner.reset();  // gives the interactions back before the next runner takes them
+  std::string failure = Play(
+      "dialog Open\n"
+      "  open-file C:\\Work\\App\\Main.pas\n"
+      "end\n"
+      "click-menu \"File|Open...\"\n");
+  EXPECT_NE(failure.find("line 2: open-file cannot be used in a dialog block"), std::string::npos)
+      << failure;
+}
+
 TEST_F(MacroRunner, RunsProgramsAndChecksFiles) {
   std::string program = win::ToWindowsPath(BinDir() / "TLibImp.exe");
   EXPECT_NE(Play("run \"\"\"" + program + "\"\" C:\\Work\\None.tlb\""), "");

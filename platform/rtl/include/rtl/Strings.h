@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace rtl {
 
@@ -45,6 +46,11 @@ std::string Copy(std::string_view s, std::size_t index, std::size_t count = std:
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+
+// The lines of a text whose lines end with CR LF, LF or a lone CR, as files and controls mix
+// them. A break ends its line: a text ending with a break has no empty line after it, and ""
+// has no lines. endsWithBreak, when given, says whether the last line had a break.
+std::vector<std::string> SplitLines(std::string_view text, bool* endsWithBreak = nullptr);
 
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
 using TReplaceFlags = unsigned;

@@ -82,7 +82,7 @@ int LabeledVersion(sourcesafe::TDatabase& database, const sourcesafe::TItemInfo&
   // A label of a project above: the file's newest version older than the label.
   const std::vector<sourcesafe::TVersionInfo> versions = database.Versions(file.id, false);
   for (auto labeled = versions.begin(); labeled != versions.end(); ++labeled) {
-    if (!SameText(labeled->label, label)) continue;
+    if (!rtl::SameText(labeled->label, label)) continue;
     for (auto older = labeled + 1; older != versions.end(); ++older) {
       if (older->item == file.id) return older->number;
     }

@@ -12,7 +12,7 @@ RTL_DEFINE_ABSTRACT_CLASS(ECommandError, rtl::Exception)
 namespace {
 
 bool StartsWithText(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && rtl::SameText(text.substr(0, prefix.size()), prefix);
 }
 
 std::string Upper(std::string_view s) {
@@ -22,8 +22,6 @@ std::string Upper(std::string_view s) {
 }
 
 }  // namespace
-
-bool SameText(std::string_view a, std::string_view b) { return rtl::SameText(a, b); }
 
 TCommandLine::TCommandLine(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
@@ -42,7 +40,7 @@ TOptions::TOptions(const std::vector<std::string>& options, const std::vector<TO
     const TOptionSpec* best = nullptr;
     for (const TOptionSpec& spec : specs) {
       const bool matches =
-          spec.valued ? StartsWithText(option, spec.name) : SameText(option, spec.name);
+          spec.valued ? StartsWithText(option, spec.name) : rtl::SameText(option, spec.name);
       if (matches && (!best || spec.name.size() > best->name.size())) best = &spec;
     }
     if (!best) throw ECommandError("Invalid option: -" + option);
@@ -53,13 +51,13 @@ TOptions::TOptions(const std::vector<std::string>& options, const std::vector<TO
 
 bool TOptions::Has(std::string_view name) const {
   return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const TEntry& e) { return SameText(e.name, name); });
+                     [&](const TEntry& e) { return rtl::SameText(e.name, name); });
 }
 
 std::optional<std::string> TOptions::Value(std::string_view name) const {
   std::optional<std::string> value;
   for (const TEntry& e : entries_) {
-    if (SameText(e.name, name)) value = e.value;
+    if (rtl::SameText(e.name, name)) value = e.value;
   }
   return value;
 }
@@ -67,7 +65,7 @@ std::optional<std::string> TOptions::Value(std::string_view name) const {
 std::vector<std::string> TOptions::Values(std::string_view name) const {
   std::vector<std::string> values;
   for (const TEntry& e : entries_) {
-    if (SameText(e.name, name)) values.push_back(e.value);
+    if (rtl::SameText(e.name, name)) values.push_back(e.value);
   }
   return values;
 }

@@ -68,7 +68,4 @@ class TOptions {
 // output options, the -I answer/ignore options and -? (or --help) for help.
 const std::vector<TOptionSpec>& CommonOptions();
 
-// Without regard to case, by the runtime library's rule (letters beyond ASCII too).
-bool SameText(std::string_view a, std::string_view b);
-
 }  // namespace ssexe

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "Command.h"
+#include "rtl/Strings.h"
 
 namespace ssexe {
 
@@ -87,7 +88,7 @@ const std::vector<TCommand>& Commands() {
 
 const TCommand* FindCommand(std::string_view name) {
   for (const TCommand& command : Commands()) {
-    if (SameText(command.name, name)) return &command;
+    if (rtl::SameText(command.name, name)) return &command;
   }
   return nullptr;
 }

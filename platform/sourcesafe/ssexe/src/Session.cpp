@@ -41,7 +41,7 @@ std::optional<std::string> ReadIniValue(const std::filesystem::path& file, std::
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    if (!SameText(rtl::Trim(line.substr(0, eq)), key)) continue;
+    if (!rtl::SameText(rtl::Trim(line.substr(0, eq)), key)) continue;
     value = rtl::TrimLeft(line.substr(eq + 1));
   }
   return value;
@@ -214,7 +214,7 @@ TItemInfo TSession::LookupLocalFile(const std::string& localPath) {
   for (auto [project, folder] : database_->WorkingFolders()) {
     while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
     const bool holds = full.size() > folder.size() &&
-                       SameText(std::string_view(full).substr(0, folder.size()), folder) &&
+                       rtl::SameText(std::string_view(full).substr(0, folder.size()), folder) &&
                        (folder.back() == '\\' || full[folder.size()] == '\\');
     if (holds && (!best || folder.size() > best->second.size())) best.emplace(project, folder);
   }

@@ -1,4 +1,5 @@
 #include "UserIni.h"
+#include "rtl/Strings.h"
 
 #include "CommandLine.h"
 
@@ -22,7 +23,7 @@ std::vector<std::string> ProjectsInUserIni(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    if (!SameText(Trim(line.substr(0, eq)), "Project")) continue;
+    if (!rtl::SameText(Trim(line.substr(0, eq)), "Project")) continue;
     // The value keeps its trailing blanks: a name trimmed here could be another project's.
     std::string_view value = line.substr(eq + 1);
     while (!value.empty() && value.back() == '\r') value.remove_suffix(1);

@@ -1,8 +1,11 @@
-// Reading macro scripts and key names.
+// Reading macro scripts in the runner's language, and its table of verbs.
 
 #include <gtest/gtest.h>
 
-#include "hostide/MacroScript.h"
+#include <set>
+
+#include "MacroRunner.h"
+#include "rtl/Strings.h"
 
 namespace hostide {
 namespace {
@@ -56,29 +59,20 @@ TEST(MacroScript, MistakesNameTheirLine) {
   }
 }
 
-TEST(MacroScript, KeyStrokes) {
-  using vcl::ssAlt;
-  using vcl::ssCtrl;
-  using vcl::ssShift;
-  struct {
-    const char* spec;
-    TKeyStroke stroke;
-  } cases[] = {
-      {"a", {'A', {}}},
-      {"7", {'7', {}}},
-      {"Ctrl+K", {'K', {ssCtrl}}},
-      {"shift+insert", {vcl::VK_INSERT, {ssShift}}},
-      {"Ctrl+Shift+Alt+F5", {vcl::VK_F5, {ssCtrl, ssShift, ssAlt}}},
-      {"Enter", {vcl::VK_RETURN, {}}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ParseKeyStroke(c.spec), c.stroke) << c.spec;
+// A verb is one row: a second row of the same name would never be found, a row without a handler
+// would parse but fail when played, and -help lists the rows' help.
+TEST(MacroScript, EveryVerbHasOneRowAndAHandler) {
+  std::set<std::string> names;
+  for (const auto& verb : MacroVerbs()) {
+    const std::string name = verb.Syntax.Name;
+    EXPECT_TRUE(names.insert(name).second) << name << " has two rows";
+    EXPECT_EQ(name, rtl::LowerCase(name)) << "steps are looked up in lower case";
+    EXPECT_NE(name, "end") << "end closes a block before any verb is looked up";
+    EXPECT_TRUE(verb.Run || verb.InDialog) << name << " has no handler";
+    EXPECT_TRUE(std::string_view(verb.Syntax.Help).starts_with(name)) << verb.Syntax.Help;
+    EXPECT_EQ(FindMacroVerb(name), &verb);
   }
-  EXPECT_THROW(ParseKeyStroke("Hyper+K"), EMacroError);
-  EXPECT_THROW(ParseKeyStroke("Ctrl+Nothing"), EMacroError);
-  EXPECT_EQ(KeyName(vcl::VK_RETURN), "Enter");
-  EXPECT_EQ(KeyName('Q'), "Q");
-  EXPECT_EQ(KeyName(0xFF), "");
+  EXPECT_EQ(FindMacroVerb("fly"), nullptr);
 }
 
 }  // namespace

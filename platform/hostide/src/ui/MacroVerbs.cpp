@@ -1,0 +1,694 @@
+// The verbs of macro scripts: one row each in MacroVerbs(), with the runner's handler for it.
+
+#include "MacroRunner.h"
+
+#include "vcl/Interaction.h"  // Dialogs.h needs it first
+
+#include <chrono>
+#include <thread>
+
+#include "DesignerWindow.h"
+#include "EditControl.h"
+#include "EditWindow.h"
+#include "MainWindow.h"
+#include "rtl/Paths.h"
+#include "rtl/Strings.h"
+#include "vcl/ComboBox.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Graphics.h"
+#include "vcl/ListBox.h"
+#include "vcl/Menus.h"
+#include "vcl/Snapshot.h"
+#include "vcl/StatusBar.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Windows.h"
+#include "win/Drives.h"
+#include "win/Files.h"
+#include "win/Process.h"
+
+namespace hostide {
+
+const std::vector<TMacroVerb>& MacroVerbs() {
+  using R = TMacroRunner;
+  constexpr bool kWithoutIde = true;
+  static const std::vector<TMacroVerb> verbs{
+      {{"host", 1, 1, false, "host D3|D4|B4: the IDE to play (before the IDE starts)"},
+       &R::Host,
+       nullptr,
+       kWithoutIde},
+      {{"hold-key", 1, 1, false, "hold-key Shift: keep a key down while the IDE starts"},
+       &R::HoldOrReleaseKey,
+       nullptr,
+       kWithoutIde},
+      {{"release-key", 1, 1, false, "release-key Shift"},
+       &R::HoldOrReleaseKey,
+       nullptr,
+       kWithoutIde},
+      {{"start", 0, 0, false, "start the IDE and load its version control (else done at once)"},
+       &R::Start},
+      {{"open-project", 1, 1, false, "open-project <file>"}, &R::OpenProject},
+      {{"close-project", 0, 0, false, "close-project"}, &R::CloseProject},
+      {{"open-file", 1, 1, false, "open-file <file>: opens the file in an editor window"},
+       &R::OpenFile},
+      {{"close-file", 1, 1, false, "close-file <file>"}, &R::CloseFile},
+      {{"save-file", 1, 1, false, "save-file <file>"}, &R::SaveFile},
+      {{"add-to-project", 1, 1, false, "add-to-project <file>"}, &R::AddToProject},
+      {{"remove-from-project", 1, 1, false, "remove-from-project <file>"}, &R::RemoveFromProject},
+      {{"activate-editor", 1, 1, false,
+        "activate-editor <file>: its editor window comes to the front with the focus in the text"},
+       &R::ActivateEditor},
+      {{"show-designer", 1, 1, false, "show-designer <file>: the designer of a unit's form"},
+       &R::ShowDesigner},
+      {{"move-form", 3, 3, false, "move-form <file> <top> <left>: drags the designed form"},
+       &R::MoveForm},
+      {{"move-control", 4, 4, false, "move-control <file> <name> <top> <left>"}, &R::MoveControl},
+      {{"set-property", 4, 4, false, "set-property <file> <component> <property> <value>"},
+       &R::SetProperty},
+      {{"cursor", 3, 3, false, "cursor <file> <line> <column>: places the editor's cursor"},
+       &R::Cursor},
+      {{"keys", 1, -1, false, "keys <key>...: key strokes to the focused control (Ctrl+K, Enter)"},
+       &R::Keys},
+      {{"type", 1, 1, false, "type <text>: characters to the focused control"}, &R::Type},
+      {{"click-menu", 1, 1, false, "click-menu <Caption|Caption>: opens the menus and clicks"},
+       &R::ClickMenu},
+      {{"click-menu-item", 1, 1, false, "click-menu-item <component name>"}, &R::ClickMenuItem},
+      {{"click-local-menu", 2, 2, false,
+        "click-local-menu <file> <Caption|Caption>: the editor's local menu"},
+       &R::ClickLocalMenu},
+      {{"message", 2, 2, false,
+        "message <text> <Yes|No|OK|Cancel|...>: answers the next message box, which must contain "
+        "the text"},
+       &R::QueueAnswer,
+       nullptr,
+       kWithoutIde},
+      {{"dialog", 1, 1, true, "dialog <form class or caption>: what to do in the next dialog"},
+       &R::QueueAnswer,
+       nullptr,
+       kWithoutIde},
+      {{"set", 2, 2, false, "set <control name or id> <text>  (in a dialog block)"},
+       nullptr,
+       &R::DialogSet},
+      {{"check", 2, 2, false, "check <control> on|off  (in a dialog block)"},
+       nullptr,
+       &R::DialogCheck},
+      {{"press", 1, 1, false, "press <button name or id>  (in a dialog block)"},
+       nullptr,
+       &R::DialogPress},
+      {{"select", 2, 2, false,
+        "select <list or combo box> <entry text or #index>  (in a dialog block)"},
+       nullptr,
+       &R::DialogSelect},
+      {{"result", 1, 1, false, "result <OK|Cancel|Yes|No>: closes the dialog (in a dialog block)"},
+       nullptr,
+       &R::DialogResult},
+      {{"expect-window", 2, 3, false,
+        "expect-window <class or name> visible|hidden|caption [text]"},
+       &R::ExpectWindow},
+      {{"expect-control", 4, 4, false,
+        "expect-control <form> <control> text|enabled|visible|checked <value>"},
+       &R::ExpectControl,
+       &R::DialogExpectControl},
+      {{"expect-editor", 3, 3, false,
+        "expect-editor <file> text|contains|readonly|modified <value>"},
+       &R::ExpectEditor},
+      {{"expect-status", 3, 3, false, "expect-status <file> <panel id> <text>"}, &R::ExpectStatus},
+      {{"expect-menu", 3, 3, false,
+        "expect-menu <Caption|Caption> enabled|checked|exists|caption <value>"},
+       &R::ExpectMenu},
+      {{"expect-file", 2, 3, false, "expect-file <file> exists|missing|contains [text]"},
+       &R::ExpectFile,
+       nullptr,
+       kWithoutIde},
+      {{"expect-project", 1, 1, false, "expect-project <file or \"\">"}, &R::ExpectProject},
+      {{"expect-vcs", 2, 2, false,
+        "expect-vcs id|menu-name|verb-count <value>: the version-control client's answers"},
+       &R::ExpectVcs},
+      {{"run", 1, 1, false, "run <command line>: starts a program and waits for it"},
+       &R::RunProgram,
+       nullptr,
+       kWithoutIde},
+      {{"screenshot", 2, 2, false,
+        "screenshot <window class, name or file> <png file>: the window with its frame and any "
+        "open menu"},
+       &R::Screenshot,
+       &R::DialogScreenshot},
+      {{"screenshot-menu", 2, 2, false,
+        "screenshot-menu <Caption|Caption> <png file>: the main window with that menu dropped "
+        "down (and its sub-menus along the path), closed again afterwards"},
+       &R::ScreenshotMenu},
+      {{"screenshot-local-menu", 2, 3, false,
+        "screenshot-local-menu <file> <png file> [Caption|Caption]: the editor window with its "
+        "local menu open (and the sub-menus along the path)"},
+       &R::ScreenshotLocalMenu},
+      {{"wait", 1, 1, false, "wait <ms>: lets the IDE run"}, &R::Wait},
+      {{"exit", 0, 0, false, "exit: closes the IDE"}, &R::Exit, nullptr, kWithoutIde},
+  };
+  return verbs;
+}
+
+const TMacroVerb* FindMacroVerb(std::string_view name) {
+  for (const auto& verb : MacroVerbs())
+    if (name == verb.Syntax.Name) return &verb;
+  return nullptr;
+}
+
+std::vector<TMacroStep> ParseMacroScript(std::string_view text) {
+  return ParseMacroScript(text, [](std::string_view name) -> const TMacroSyntax* {
+    const TMacroVerb* verb = FindMacroVerb(name);
+    return verb ? &verb->Syntax : nullptr;
+  });
+}
+
+namespace {
+
+// "\n" in a script value stands for a line break of the editor (CR LF); "\\" for a backslash
+// is not needed since Windows paths never end in "\n".
+std::string Unescape(const std::string& value) {
+  return rtl::StringReplace(value, "\\n", "\r\n", rtl::rfReplaceAll);
+}
+
+bool YesNo(const TMacroStep& step, const std::string& value) {
+  if (rtl::SameText(value, "yes") || rtl::SameText(value, "true") || rtl::SameText(value, "on"))
+    return true;
+  if (rtl::SameText(value, "no") || rtl::SameText(value, "false") || rtl::SameText(value, "off"))
+    return false;
+  throw EMacroError("line " + std::to_string(step.Line) + ": '" + value +
+                    "' is neither yes nor no");
+}
+
+// Depth-first search of a component tree by name.
+vcl::TComponent* FindNamed(vcl::TComponent* root, const std::string& name) {
+  if (rtl::SameText(root->Name(), name)) return root;
+  for (int i = 0; i < root->ComponentCount(); ++i)
+    if (auto* found = FindNamed(root->Components(i), name)) return found;
+  return nullptr;
+}
+
+// A control of a dialog by its component name or its control id.
+vcl::TControl* DialogControl(vcl::TCustomForm* form, const std::string& nameOrId) {
+  int id = 0;
+  if (rtl::TryStrToInt(nameOrId, id)) {
+    vcl::HWND item = vcl::GetDlgItem(form->Handle(), id);
+    return item ? vcl::FindControl(item) : nullptr;
+  }
+  return dynamic_cast<vcl::TControl*>(FindNamed(form, nameOrId));
+}
+
+vcl::TMenuItem* FindCaption(vcl::TMenuItem* parent, const std::string& caption) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    vcl::TMenuItem* item = parent->Items(i);
+    if (rtl::SameText(vcl::StripHotkey(item->Caption()), vcl::StripHotkey(caption)) ||
+        rtl::SameText(item->Caption(), caption))
+      return item;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t bar = path.find('|', start);
+    parts.push_back(path.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) return parts;
+    start = bar + 1;
+  }
+}
+
+char32_t CharOfKey(vcl::WORD key, vcl::TShiftState shift) {
+  if (shift.Contains(vcl::ssAlt)) return 0;
+  if (key >= 'A' && key <= 'Z') {
+    if (shift.Contains(vcl::ssCtrl)) return key - 'A' + 1;  // the control character
+    return shift.Contains(vcl::ssShift) ? key : key - 'A' + 'a';
+  }
+  if (shift.Contains(vcl::ssCtrl)) return 0;
+  if (key >= '0' && key <= '9') return key;
+  switch (key) {
+    case vcl::VK_SPACE:
+      return U' ';
+    case vcl::VK_RETURN:
+      return U'\r';
+    case vcl::VK_TAB:
+      return U'\t';
+    case vcl::VK_BACK:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// ---- Before the IDE starts ---------------------------------------------------------------------
+
+void TMacroRunner::Host(const TMacroStep& step) {
+  Check(!windows_, step, "the IDE has started already");
+  host_ = FindHostVariant(step.Arg(0));
+  Check(host_ != nullptr, step, "unknown host '" + step.Arg(0) + "'");
+}
+
+void TMacroRunner::HoldOrReleaseKey(const TMacroStep& step) {
+  bool hold = step.Command == "hold-key";
+  vcl::WORD key = ParseKeyStroke(step.Arg(0)).Key;
+  std::erase(heldKeys_, key);
+  if (hold) heldKeys_.push_back(key);
+  vcl::TKeyboardState state{};
+  vcl::GetKeyboardState(state);
+  state[key] = hold ? 0x80 : 0;
+  vcl::SetKeyboardState(state);
+}
+
+void TMacroRunner::QueueAnswer(const TMacroStep& step) { answers_.push_back(step); }
+
+void TMacroRunner::Exit(const TMacroStep&) {
+  if (windows_) windows_->Shutdown();
+  windows_.reset();
+}
+
+void TMacroRunner::RunProgram(const TMacroStep& step) {
+  auto process = win::TProcess::Create(step.Arg(0));
+  Check(process != nullptr, step,
+        "cannot run " + step.Arg(0) + ": " + win::SysErrorMessage(win::GetLastError()));
+  Check(process->Wait(60000) == win::WAIT_OBJECT_0, step, step.Arg(0) + " did not end");
+  Check(process->ExitCode() == 0, step,
+        step.Arg(0) + " ended with exit code " + std::to_string(process->ExitCode()));
+}
+
+void TMacroRunner::ExpectFile(const TMacroStep& step) {
+  std::string file = File(step, 0);
+  const std::string& what = step.Arg(1);
+  if (what == "exists") return Check(win::FileExists(file), step, file + " does not exist");
+  if (what == "missing") return Check(!win::FileExists(file), step, file + " exists");
+  if (what == "contains") {
+    auto text = win::ReadFileText(file);
+    return Check(text && text->find(Unescape(step.Arg(2))) != std::string::npos, step,
+                 file + " does not contain \"" + step.Arg(2) + "\"");
+  }
+  Fail(step, "unknown file state '" + what + "'");
+}
+
+// ---- Projects and files ------------------------------------------------------------------------
+
+void TMacroRunner::Start(const TMacroStep&) {}  // the IDE has started for the step
+
+void TMacroRunner::OpenProject(const TMacroStep& step) {
+  CheckIde(Ide().OpenProject(File(step, 0)), step, "cannot open project");
+}
+
+void TMacroRunner::CloseProject(const TMacroStep& step) {
+  CheckIde(Ide().CloseProject(), step, "cannot close the project");
+}
+
+void TMacroRunner::OpenFile(const TMacroStep& step) {
+  CheckIde(Ide().OpenFile(File(step, 0)) != nullptr, step, "cannot open");
+}
+
+void TMacroRunner::CloseFile(const TMacroStep& step) {
+  CheckIde(Ide().CloseFile(File(step, 0)), step, "cannot close");
+}
+
+void TMacroRunner::SaveFile(const TMacroStep& step) {
+  CheckIde(Ide().SaveFile(File(step, 0)), step, "cannot save");
+}
+
+void TMacroRunner::AddToProject(const TMacroStep& step) {
+  CheckIde(Ide().AddToProject(File(step, 0)), step, "cannot add");
+}
+
+void TMacroRunner::RemoveFromProject(const TMacroStep& step) {
+  CheckIde(Ide().RemoveFromProject(File(step, 0)), step, "cannot remove");
+}
+
+void TMacroRunner::ExpectProject(const TMacroStep& step) {
+  std::string expected = step.Arg(0).empty() ? "" : File(step, 0);
+  Check(rtl::SameFileName(Ide().ProjectName(), expected), step,
+        "the project is \"" + Ide().ProjectName() + "\"");
+}
+
+// ---- Editors and designers ---------------------------------------------------------------------
+
+void TMacroRunner::ActivateEditor(const TMacroStep& step) {
+  TModule& module = Module(step, File(step, 0));
+  windows_->ShowSource(module);
+  TEditWindow* window = windows_->EditWindow(module.FileName());
+  Check(window != nullptr, step, "no editor window");
+  // The activation a click on the window makes, seen by every hook of the thread.
+  vcl::SendMessage(window->Handle(), vcl::WM_ACTIVATE, vcl::MakeWParam(vcl::WA_ACTIVE, 0), 0);
+  keyTarget_ = window->Editor()->Handle();
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::ShowDesigner(const TMacroStep& step) {
+  TModule& module = Module(step, File(step, 0));
+  Check(windows_->ShowForm(module), step, module.FileName() + " has no form");
+  TDesignerWindow* designer = windows_->Designer(module.FileName());
+  vcl::SendMessage(designer->Handle(), vcl::WM_ACTIVATE, vcl::MakeWParam(vcl::WA_ACTIVE, 0), 0);
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::MoveForm(const TMacroStep& step) {
+  TModule& module = Module(step, File(step, 0));
+  Check(module.Form() != nullptr, step, module.FileName() + " has no form");
+  int top = step.IntArg(1), left = step.IntArg(2);
+  if (TDesignerWindow* designer = windows_->Designer(module.FileName()))
+    designer->SetBounds(left, top, designer->Width(), designer->Height());  // a drag
+  else
+    Ide().MoveForm(module, top, left);
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::MoveControl(const TMacroStep& step) {
+  TModule& module = Module(step, File(step, 0));
+  Ide().MoveComponent(module, step.Arg(1), step.IntArg(2), step.IntArg(3));  // locked: no move
+}
+
+void TMacroRunner::SetProperty(const TMacroStep& step) {
+  TModule& module = Module(step, File(step, 0));
+  CheckIde(Ide().SetFormProperty(module, step.Arg(1), step.Arg(2), step.Arg(3)), step,
+           "cannot set the property");
+}
+
+void TMacroRunner::Cursor(const TMacroStep& step) {
+  TModule& module = Module(step, File(step, 0));
+  module.Buffer().SetCursor(
+      {static_cast<int16_t>(step.IntArg(2) - 1), static_cast<int32_t>(step.IntArg(1))});
+}
+
+// ---- Keys and menus ----------------------------------------------------------------------------
+
+void TMacroRunner::Keys(const TMacroStep& step) {
+  for (const auto& spec : step.Args) {
+    TKeyStroke stroke = ParseKeyStroke(spec);
+    SendKey(step, stroke.Key, stroke.Shift, CharOfKey(stroke.Key, stroke.Shift));
+  }
+}
+
+void TMacroRunner::Type(const TMacroStep& step) {
+  const std::string& text = step.Arg(0);
+  for (size_t i = 0; i < text.size();) {
+    rtl::TUtf8Char ch = rtl::DecodeUtf8(text, i);
+    i += ch.length;
+    vcl::WORD key = 0;
+    vcl::TShiftState shift;
+    if (ch.code >= 'a' && ch.code <= 'z')
+      key = static_cast<vcl::WORD>(ch.code - 'a' + 'A');
+    else if (ch.code >= 'A' && ch.code <= 'Z')
+      key = static_cast<vcl::WORD>(ch.code), shift = {vcl::ssShift};
+    else if (ch.code >= '0' && ch.code <= '9')
+      key = static_cast<vcl::WORD>(ch.code);
+    else if (ch.code == ' ')
+      key = vcl::VK_SPACE;
+    else if (ch.code == '\n')
+      key = vcl::VK_RETURN, ch.code = U'\r';
+    else
+      key = vcl::VK_OEM_PERIOD;  // some punctuation key: the character is what counts
+    SendKey(step, key, shift, ch.code);
+  }
+}
+
+void TMacroRunner::ClickMenuPath(const TMacroStep& step, vcl::TMenuItem* root,
+                                 const std::string& path) {
+  vcl::TMenuItem* item = root;
+  for (const auto& part : SplitPath(path)) {
+    vcl::TMenuItem* next = FindCaption(item, part);
+    Check(next != nullptr, step, "no menu item \"" + part + "\" in " + path);
+    Check(next->Visible(), step, "\"" + part + "\" is not visible");
+    Check(next->Enabled(), step, "\"" + part + "\" is disabled");
+    item = next;
+    item->Click();  // opening a menu is a click on its item, clicking the last runs it
+    ThrowDeferred();
+  }
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::ClickMenu(const TMacroStep& step) {
+  ClickMenuPath(step, windows_->MainWindow()->MainMenu()->Items(), step.Arg(0));
+}
+
+void TMacroRunner::ClickMenuItem(const TMacroStep& step) {
+  auto* item = dynamic_cast<vcl::TMenuItem*>(FindNamed(windows_->MainWindow(), step.Arg(0)));
+  Check(item != nullptr, step, "no menu item named " + step.Arg(0));
+  std::vector<vcl::TMenuItem*> chain;
+  for (auto* p = item->Parent(); p && p->Parent(); p = p->Parent()) chain.insert(chain.begin(), p);
+  for (auto* p : chain) p->Click();  // opening each menu on the way
+  Check(item->Enabled(), step, step.Arg(0) + " is disabled");
+  item->Click();
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::ClickLocalMenu(const TMacroStep& step) {
+  TEditWindow* window = windows_->EditWindow(File(step, 0));
+  Check(window != nullptr, step, "no editor window for " + step.Arg(0));
+  vcl::TPopupMenu* menu = window->LocalMenu();
+  menu->SetPopupComponent(window->Editor());
+  if (menu->OnPopup) menu->OnPopup(menu);
+  ClickMenuPath(step, menu->Items(), step.Arg(1));
+}
+
+// ---- Checks ------------------------------------------------------------------------------------
+
+void TMacroRunner::ExpectMenu(const TMacroStep& step) {
+  vcl::TMenuItem* item = windows_->MainWindow()->MainMenu()->Items();
+  for (const auto& part : SplitPath(step.Arg(0))) {
+    item = item ? FindCaption(item, part) : nullptr;
+  }
+  const std::string& what = step.Arg(1);
+  const std::string& value = step.Arg(2);
+  if (what == "exists")
+    return Check((item != nullptr) == YesNo(step, value), step,
+                 step.Arg(0) + (item ? " exists" : " does not exist"));
+  Check(item != nullptr, step, "no menu " + step.Arg(0));
+  if (what == "enabled")
+    return Check(item->Enabled() == YesNo(step, value), step,
+                 step.Arg(0) + (item->Enabled() ? " is enabled" : " is disabled"));
+  if (what == "checked")
+    return Check(item->Checked() == YesNo(step, value), step,
+                 step.Arg(0) + (item->Checked() ? " is checked" : " is not checked"));
+  if (what == "caption")
+    return Check(item->Caption() == value, step, "the caption is \"" + item->Caption() + "\"");
+  Fail(step, "unknown menu state '" + what + "'");
+}
+
+void TMacroRunner::ExpectVcs(const TMacroStep& step) {
+  ota::TIVCSClient* client = Ide().VcsClient();
+  Check(client != nullptr, step, "no version-control client is loaded");
+  const std::string& what = step.Arg(0);
+  std::string actual;
+  if (what == "id")
+    actual = client->GetIDString();
+  else if (what == "menu-name")
+    actual = client->GetMenuName();
+  else if (what == "verb-count")
+    actual = std::to_string(client->GetVerbCount());
+  else
+    Fail(step, "unknown client answer '" + what + "'");
+  Check(actual == step.Arg(1), step, "the client's " + what + " is \"" + actual + "\"");
+}
+
+void TMacroRunner::ExpectWindow(const TMacroStep& step) {
+  vcl::TCustomForm* form = FindWindow(step.Arg(0));
+  const std::string& what = step.Arg(1);
+  if (what == "hidden") return Check(!form || !form->Visible(), step, step.Arg(0) + " is visible");
+  Check(form != nullptr, step, "no window " + step.Arg(0));
+  if (what == "visible") return Check(form->Visible(), step, step.Arg(0) + " is hidden");
+  if (what == "caption")
+    return Check(form->Caption() == step.Arg(2), step,
+                 "the caption is \"" + form->Caption() + "\"");
+  Fail(step, "unknown window state '" + what + "'");
+}
+
+void TMacroRunner::ExpectControl(const TMacroStep& step) {
+  vcl::TCustomForm* form = FindWindow(step.Arg(0));
+  Check(form != nullptr, step, "no window " + step.Arg(0));
+  auto* control = dynamic_cast<vcl::TControl*>(FindNamed(form, step.Arg(1)));
+  Check(control != nullptr, step, "no control " + step.Arg(1) + " on " + step.Arg(0));
+  const std::string& what = step.Arg(2);
+  const std::string& value = step.Arg(3);
+  if (what == "text")
+    return Check(control->Text() == value, step, "the text is \"" + control->Text() + "\"");
+  if (what == "enabled")
+    return Check(control->Enabled() == YesNo(step, value), step,
+                 step.Arg(1) + (control->Enabled() ? " is enabled" : " is disabled"));
+  if (what == "visible")
+    return Check(control->Visible() == YesNo(step, value), step,
+                 step.Arg(1) + (control->Visible() ? " is visible" : " is hidden"));
+  if (what == "checked") {
+    auto* box = dynamic_cast<vcl::TCheckBox*>(control);
+    Check(box != nullptr, step, step.Arg(1) + " is no check box");
+    return Check(box->Checked() == YesNo(step, value), step,
+                 step.Arg(1) + (box->Checked() ? " is checked" : " is not checked"));
+  }
+  Fail(step, "unknown control state '" + what + "'");
+}
+
+void TMacroRunner::ExpectEditor(const TMacroStep& step) {
+  TModule& module = Module(step, File(step, 0));
+  const TEditBuffer& b = module.Buffer();
+  const std::string& what = step.Arg(1);
+  std::string value = Unescape(step.Arg(2));
+  if (what == "text") return Check(b.Text() == value, step, "the text is \"" + b.Text() + "\"");
+  if (what == "contains")
+    return Check(b.Text().find(value) != std::string::npos, step,
+                 "the text does not contain \"" + step.Arg(2) + "\"");
+  if (what == "readonly")
+    return Check(b.ReadOnly() == YesNo(step, value), step,
+                 b.ReadOnly() ? "the editor is read-only" : "the editor is writable");
+  if (what == "modified")
+    return Check(b.Modified() == YesNo(step, value), step,
+                 b.Modified() ? "the buffer is modified" : "the buffer is unchanged");
+  Fail(step, "unknown editor state '" + what + "'");
+}
+
+void TMacroRunner::ExpectStatus(const TMacroStep& step) {
+  TEditWindow* window = windows_->EditWindow(File(step, 0));
+  Check(window != nullptr, step, "no editor window for " + step.Arg(0));
+  auto* panel =
+      dynamic_cast<vcl::TStatusPanel*>(window->StatusBar()->Panels()->FindItemID(step.IntArg(1)));
+  Check(panel != nullptr, step, "no status panel " + step.Arg(1));
+  Check(panel->Text() == step.Arg(2), step, "the panel shows \"" + panel->Text() + "\"");
+}
+
+// ---- Screenshots -------------------------------------------------------------------------------
+
+void TMacroRunner::SaveScreenshot(const TMacroStep& step, vcl::TCustomForm* form,
+                                  const std::string& file) {
+  std::filesystem::path path = file;
+  if (path.is_relative()) path = screenshotFolder_ / path;
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  vcl::Application()->ProcessMessages();
+  vcl::TBitmap bitmap;
+  vcl::SnapshotWindow(form, bitmap);
+  shotNote_ = ": " + path.string() + " (" + std::to_string(bitmap.Width()) + "x" +
+              std::to_string(bitmap.Height()) + ")";
+  try {
+    bitmap.SaveToFile(path);
+  } catch (const rtl::Exception& e) {
+    Fail(step, "cannot save the screenshot " + path.string() + ": " + e.Message());
+  }
+  Check(std::filesystem::exists(path), step, "no screenshot was written to " + path.string());
+}
+
+void TMacroRunner::SaveMenuScreenshot(const TMacroStep& step, vcl::TCustomForm* form,
+                                      vcl::TMenuItem* root, const std::string& path,
+                                      const std::string& file) {
+  struct TCloseMenus {
+    ~TCloseMenus() { vcl::CloseMenus(); }
+  } closeMenus;
+  vcl::TMenuItem* item = root;
+  for (const auto& part : path.empty() ? std::vector<std::string>{} : SplitPath(path)) {
+    vcl::TMenuItem* next = FindCaption(item, part);
+    Check(next != nullptr, step, "no menu item \"" + part + "\" in " + path);
+    Check(next->DropDown(), step, "the menu \"" + part + "\" did not open");
+    ThrowDeferred();
+    item = next;
+  }
+  SaveScreenshot(step, form, file);
+}
+
+void TMacroRunner::Screenshot(const TMacroStep& step) {
+  vcl::TCustomForm* form = FindWindow(step.Arg(0));
+  Check(form != nullptr, step, "no window " + step.Arg(0));
+  SaveScreenshot(step, form, step.Arg(1));
+}
+
+void TMacroRunner::ScreenshotMenu(const TMacroStep& step) {
+  TAppBuilder* main = windows_->MainWindow();
+  SaveMenuScreenshot(step, main, main->MainMenu()->Items(), step.Arg(0), step.Arg(1));
+}
+
+void TMacroRunner::ScreenshotLocalMenu(const TMacroStep& step) {
+  TEditWindow* window = windows_->EditWindow(File(step, 0));
+  Check(window != nullptr, step, "no editor window for " + step.Arg(0));
+  vcl::TPopupMenu* menu = window->LocalMenu();
+  menu->SetPopupComponent(window->Editor());
+  // Where a right click in the text would open it.
+  vcl::TPoint origin = window->Editor()->ClientToScreen({0, 0});
+  menu->Popup(origin.X + window->Editor()->Width() / 3, origin.Y + 60);
+  vcl::Application()->ProcessMessages();
+  Check(menu->Showing(), step, "the local menu did not open");
+  SaveMenuScreenshot(step, window, menu->Items(), step.Args.size() > 2 ? step.Arg(2) : "",
+                     step.Arg(1));
+}
+
+void TMacroRunner::Wait(const TMacroStep& step) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.IntArg(0));
+  do {
+    vcl::Application()->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < until);
+}
+
+// ---- In a dialog block -------------------------------------------------------------------------
+
+void TMacroRunner::DialogSet(const TMacroStep& step, vcl::TCustomForm* form) {
+  vcl::TControl* target = DialogControl(form, step.Arg(0));
+  Check(target != nullptr, step, "no control " + step.Arg(0) + " in the dialog");
+  target->SetText(step.Arg(1));
+}
+
+void TMacroRunner::DialogCheck(const TMacroStep& step, vcl::TCustomForm* form) {
+  auto* box = dynamic_cast<vcl::TCheckBox*>(DialogControl(form, step.Arg(0)));
+  Check(box != nullptr, step, "no check box " + step.Arg(0) + " in the dialog");
+  box->SetChecked(YesNo(step, step.Arg(1)));
+}
+
+void TMacroRunner::DialogPress(const TMacroStep& step, vcl::TCustomForm* form) {
+  vcl::TControl* target = DialogControl(form, step.Arg(0));
+  Check(target != nullptr, step, "no button " + step.Arg(0) + " in the dialog");
+  Check(target->Enabled(), step, step.Arg(0) + " is disabled");
+  if (auto* button = dynamic_cast<vcl::TButton*>(target)) {
+    button->Click();
+  } else if (auto* win = dynamic_cast<vcl::TWinControl*>(target)) {
+    vcl::SendMessage(form->Handle(), vcl::WM_COMMAND,
+                     vcl::MakeWParam(win->ControlID(), vcl::BN_CLICKED),
+                     reinterpret_cast<vcl::LPARAM>(win->Handle()));
+  }
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::DialogSelect(const TMacroStep& step, vcl::TCustomForm* form) {
+  vcl::TControl* target = DialogControl(form, step.Arg(0));
+  auto* list = dynamic_cast<vcl::TCustomListBox*>(target);
+  auto* combo = dynamic_cast<vcl::TCustomComboBox*>(target);
+  Check(list || combo, step, step.Arg(0) + " is no list or combo box");
+  const rtl::TStrings* items = list ? list->Items() : combo->Items();
+  const std::string& entry = step.Arg(1);
+  int index = -1;
+  if (!entry.empty() && entry[0] == '#')
+    index = rtl::StrToIntDef(entry.substr(1), -1);
+  else
+    index = items->IndexOf(entry);
+  Check(index >= 0 && index < items->Count(), step, "no entry " + entry + " in " + step.Arg(0));
+  if (list)
+    list->SetItemIndex(index);
+  else
+    combo->SetItemIndex(index);
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::DialogResult(const TMacroStep& step, vcl::TCustomForm* form) {
+  form->SetModalResult(ModalResultOf(step.Arg(0)));
+}
+
+void TMacroRunner::DialogExpectControl(const TMacroStep& step, vcl::TCustomForm* form) {
+  vcl::TControl* target = DialogControl(form, step.Arg(1));
+  Check(target != nullptr, step, "no control " + step.Arg(1) + " in the dialog");
+  if (step.Arg(2) == "text")
+    return Check(target->Text() == step.Arg(3), step, "the text is \"" + target->Text() + "\"");
+  if (step.Arg(2) == "enabled")
+    return Check(target->Enabled() == YesNo(step, step.Arg(3)), step, step.Arg(1) + " differs");
+  if (step.Arg(2) == "default") {
+    auto* button = dynamic_cast<vcl::TButton*>(target);
+    Check(button != nullptr, step, step.Arg(1) + " is no button");
+    return Check(button->Default() == YesNo(step, step.Arg(3)), step,
+                 step.Arg(1) + (button->Default() ? " is" : " is not") + " the default button");
+  }
+  Fail(step, "unknown control state '" + step.Arg(2) + "'");
+}
+
+void TMacroRunner::DialogScreenshot(const TMacroStep& step, vcl::TCustomForm* form) {
+  SaveScreenshot(step, form, step.Arg(1));
+}
+
+}  // namespace hostide
