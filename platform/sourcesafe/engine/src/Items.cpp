@@ -82,25 +82,13 @@ std::vector<TItemInfo> TDatabase::Children(TItemId project, bool includeDeleted)
   TItemInfo parent = store_->ReadItem(project);
   if (parent.type != TItemType::Project) Raise(kNotAProject, parent.spec + " is not a project");
   std::vector<TItemInfo> children;
-  auto row = store_->db.Query(
-      "SELECT e.id, e.name, p.type, p.binary, e.deleted, e.pinned, p.latest, p.id "
-      "FROM entries e JOIN physical p ON p.id = e.physical WHERE e.parent = ? "
-      "ORDER BY e.fold, e.name");
+  auto row = store_->db.Query(QRV_ITEM_SELECT "WHERE e.parent = ? ORDER BY e.fold, e.name");
   row.Bind(1, project);
   std::string prefix = parent.spec == "$/" ? "$/" : parent.spec + "/";
   while (row.Step()) {
-    TItemInfo child;
-    child.deleted = row.Int(4) != 0;
+    TItemInfo child = ItemFromRow(row);
     if (child.deleted && !includeDeleted) continue;
-    child.id = row.Int(0);
-    child.parent = project;
-    child.name = row.Text(1);
     child.spec = prefix + child.name;
-    child.type = row.Int(2) == 0 ? TItemType::Project : TItemType::File;
-    child.binary = row.Int(3) != 0;
-    child.pinnedVersion = static_cast<int>(row.Int(5));
-    child.versionNumber = child.pinnedVersion ? child.pinnedVersion : static_cast<int>(row.Int(6));
-    child.physical = row.Int(7);
     children.push_back(std::move(child));
   }
   transaction.Commit();

@@ -88,21 +88,9 @@ TCheckoutStatus TDatabase::CheckoutStatus(TItemId id) {
 std::vector<TCheckoutInfo> TDatabase::Checkouts(TItemId id) {
   TItemInfo item = store_->ReadItem(id);
   std::vector<TCheckoutInfo> checkouts;
-  auto row = store_->db.Query(
-      "SELECT user, machine, local_spec, date, version, comment, exclusive FROM checkouts "
-      "WHERE physical = ? ORDER BY rowid");
+  auto row = store_->db.Query(QRV_CHECKOUT_SELECT "WHERE physical = ? ORDER BY rowid");
   row.Bind(1, item.physical);
-  while (row.Step()) {
-    TCheckoutInfo info;
-    info.user = row.Text(0);
-    info.machine = row.Text(1);
-    info.localSpec = row.Text(2);
-    info.date = row.Double(3);
-    info.version = static_cast<int>(row.Int(4));
-    info.comment = row.Text(5);
-    info.exclusive = row.Int(6) != 0;
-    checkouts.push_back(std::move(info));
-  }
+  while (row.Step()) checkouts.push_back(CheckoutFromRow(row));
   return checkouts;
 }
 

@@ -208,12 +208,9 @@ std::string TStore::Shown(const std::filesystem::path& hostPath) const {
 }
 
 namespace {
-constexpr const char* kItemSql =
-    "SELECT e.id, e.parent, e.name, p.type, p.binary, e.deleted, e.pinned, p.latest, p.id "
-    "FROM entries e JOIN physical p ON p.id = e.physical WHERE e.id = ?";
-constexpr const char* kChildSql =
-    "SELECT e.id, e.parent, e.name, p.type, p.binary, e.deleted, e.pinned, p.latest, p.id "
-    "FROM entries e JOIN physical p ON p.id = e.physical WHERE e.parent = ? AND e.fold = ?";
+constexpr const char* kItemSql = QRV_ITEM_SELECT "WHERE e.id = ?";
+constexpr const char* kChildSql = QRV_ITEM_SELECT "WHERE e.parent = ? AND e.fold = ?";
+}  // namespace
 
 TItemInfo ItemFromRow(const TStatement& row) {
   TItemInfo info;
@@ -228,7 +225,18 @@ TItemInfo ItemFromRow(const TStatement& row) {
   info.physical = row.Int(8);
   return info;
 }
-}  // namespace
+
+TCheckoutInfo CheckoutFromRow(const TStatement& row) {
+  TCheckoutInfo info;
+  info.user = row.Text(0);
+  info.machine = row.Text(1);
+  info.localSpec = row.Text(2);
+  info.date = row.Double(3);
+  info.version = static_cast<int>(row.Int(4));
+  info.comment = row.Text(5);
+  info.exclusive = row.Int(6) != 0;
+  return info;
+}
 
 TItemInfo TStore::ReadItem(TItemId id) {
   auto row = db.Query(kItemSql);
@@ -384,20 +392,10 @@ void TStore::ProjectEvent(TItemId project, const std::string& action, const std:
 }
 
 std::optional<TCheckoutInfo> TStore::MyCheckout(std::int64_t physical) {
-  auto row = db.Query(
-      "SELECT user, machine, local_spec, date, version, comment, exclusive FROM checkouts "
-      "WHERE physical = ? AND user = ?");
+  auto row = db.Query(QRV_CHECKOUT_SELECT "WHERE physical = ? AND user = ?");
   row.Bind(1, physical).Bind(2, user);
   if (!row.Step()) return std::nullopt;
-  TCheckoutInfo info;
-  info.user = row.Text(0);
-  info.machine = row.Text(1);
-  info.localSpec = row.Text(2);
-  info.date = row.Double(3);
-  info.version = static_cast<int>(row.Int(4));
-  info.comment = row.Text(5);
-  info.exclusive = row.Int(6) != 0;
-  return info;
+  return CheckoutFromRow(row);
 }
 
 void TStore::PruneContents() {

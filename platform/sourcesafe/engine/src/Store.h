@@ -24,6 +24,17 @@ struct TNewVersion {
   TDateTime mtime = 0;                  // the local file's modification time, when known
 };
 
+// Item rows: QRV_ITEM_SELECT ends with its FROM clause (a WHERE or ORDER BY follows, as literal
+// text); ItemFromRow reads its columns, all but the spec, which is the caller's.
+#define QRV_ITEM_SELECT                                                                   \
+  "SELECT e.id, e.parent, e.name, p.type, p.binary, e.deleted, e.pinned, p.latest, p.id " \
+  "FROM entries e JOIN physical p ON p.id = e.physical "
+TItemInfo ItemFromRow(const TStatement& row);
+// Check-out rows: QRV_CHECKOUT_SELECT ends with its FROM clause; CheckoutFromRow reads them.
+#define QRV_CHECKOUT_SELECT \
+  "SELECT user, machine, local_spec, date, version, comment, exclusive FROM checkouts "
+TCheckoutInfo CheckoutFromRow(const TStatement& row);
+
 // The layout of the data file that this engine writes (meta "schema"). Version 1 compared names
 // with SQLite's ASCII-only NOCASE; version 2 keeps each name's folded form beside it.
 constexpr int kSchemaVersion = 2;
