@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "rtl/Strings.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void Check(bool condition) {
 }
 
 bool StartsWithText(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && ssexe::SameText(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && rtl::SameText(text.substr(0, prefix.size()), prefix);
 }
 
 // The spec an option matches by the rule: a flag its whole name, a valued option its name as a
@@ -29,7 +30,7 @@ const ssexe::TOptionSpec* Match(std::string_view option,
   const ssexe::TOptionSpec* best = nullptr;
   for (const ssexe::TOptionSpec& spec : specs) {
     const bool matches =
-        spec.valued ? StartsWithText(option, spec.name) : ssexe::SameText(option, spec.name);
+        spec.valued ? StartsWithText(option, spec.name) : rtl::SameText(option, spec.name);
     if (matches && (!best || spec.name.size() > best->name.size())) best = &spec;
   }
   return best;
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // As SS.EXE checks them: the command's own options first, then those of every command.
   std::vector<ssexe::TOptionSpec> specs;
   if (command) {
-    Check(ssexe::SameText(command->name, line.Command()));
+    Check(rtl::SameText(command->name, line.Command()));
     specs = command->options;
   }
   specs.insert(specs.end(), ssexe::CommonOptions().begin(), ssexe::CommonOptions().end());
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::vector<std::string> expected;
       for (const std::string& option : line.Options()) {
         const ssexe::TOptionSpec* match = Match(option, specs);
-        if (ssexe::SameText(match->name, spec.name)) {
+        if (rtl::SameText(match->name, spec.name)) {
           expected.push_back(match->valued ? option.substr(match->name.size()) : std::string());
         }
       }
