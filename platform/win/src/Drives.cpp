@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <vector>
 
+#include "FolderIndex.h"
 #include "WinText.h"
 #include "win/Environment.h"
 #include "win/Errors.h"
@@ -27,9 +29,11 @@ struct DriveCache {
   std::string prefix;
   bool fileExisted = false;
   timespec mtime{};
+  timespec ctime{};
+  ino_t inode = 0;
   off_t size = -1;
   bool valid = false;
-  std::map<char, fs::path> drives;
+  std::shared_ptr<const std::map<char, fs::path>> drives;  // shared: callers copy no paths
 };
 
 DriveCache& Cache() {
@@ -82,7 +86,7 @@ std::map<char, fs::path> ParseDrives(const std::string& text, const fs::path& pr
   return drives;
 }
 
-std::map<char, fs::path> CurrentDrives() {
+std::shared_ptr<const std::map<char, fs::path>> CurrentDrives() {
   const fs::path prefix = EnvironmentPrefix();
   const fs::path file = prefix / kDrivesFile;
   struct stat st {};
@@ -90,8 +94,10 @@ std::map<char, fs::path> CurrentDrives() {
   DriveCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
   if (cache.valid && cache.prefix == prefix.native() && cache.fileExisted == exists &&
-      (!exists || (cache.size == st.st_size && cache.mtime.tv_sec == st.st_mtim.tv_sec &&
-                   cache.mtime.tv_nsec == st.st_mtim.tv_nsec)))
+      (!exists ||
+       (cache.inode == st.st_ino && cache.size == st.st_size &&
+        cache.mtime.tv_sec == st.st_mtim.tv_sec && cache.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+        cache.ctime.tv_sec == st.st_ctim.tv_sec && cache.ctime.tv_nsec == st.st_ctim.tv_nsec)))
     return cache.drives;
   std::map<char, fs::path> drives;
   if (exists) {
@@ -105,10 +111,12 @@ std::map<char, fs::path> CurrentDrives() {
   cache.prefix = prefix.native();
   cache.fileExisted = exists;
   cache.mtime = exists ? st.st_mtim : timespec{};
+  cache.ctime = exists ? st.st_ctim : timespec{};
+  cache.inode = exists ? st.st_ino : 0;
   cache.size = exists ? st.st_size : -1;
-  cache.drives = drives;
+  cache.drives = std::make_shared<const std::map<char, fs::path>>(std::move(drives));
   cache.valid = true;
-  return drives;
+  return cache.drives;
 }
 
 void WriteDrives(const std::map<char, fs::path>& drives) {
@@ -180,13 +188,7 @@ bool HasInvalidCharacter(std::string_view part) {
 std::string ResolveName(const fs::path& folder, const std::string& part) {
   struct stat st {};
   if (::lstat((folder / part).c_str(), &st) == 0) return part;
-  std::error_code ec;
-  std::string best;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (detail::SameText(name, part) && (best.empty() || name < best)) best = name;
-  }
-  return best;
+  return detail::FolderIndex::Instance().Match(folder, part);
 }
 
 bool IsPrefixOf(const fs::path& root, const fs::path& path, std::size_t& depth) {
@@ -234,18 +236,18 @@ std::optional<std::string> MapToWindows(const fs::path& path,
 
 }  // namespace
 
-std::map<char, fs::path> DriveMappings() { return CurrentDrives(); }
+std::map<char, fs::path> DriveMappings() { return *CurrentDrives(); }
 
 void MapDrive(char letter, const fs::path& hostFolder) {
   if (!IsDriveLetter(letter))
     throw EOSError("Not a drive letter: " + std::string(1, letter), ERROR_INVALID_DRIVE);
-  auto drives = CurrentDrives();
+  auto drives = *CurrentDrives();
   drives[DriveLetter(letter)] = fs::absolute(hostFolder).lexically_normal();
   WriteDrives(drives);
 }
 
 void UnmapDrive(char letter) {
-  auto drives = CurrentDrives();
+  auto drives = *CurrentDrives();
   if (drives.erase(DriveLetter(letter)) > 0 || !fs::exists(EnvironmentPrefix() / kDrivesFile))
     WriteDrives(drives);
 }
@@ -256,8 +258,8 @@ fs::path ToHostPath(std::string_view windowsPath) {
     PathError(windowsPath, "is not a full Windows path");
   const char letter = DriveLetter(windowsPath[0]);
   const auto drives = CurrentDrives();
-  const auto drive = drives.find(letter);
-  if (drive == drives.end())
+  const auto drive = drives->find(letter);
+  if (drive == drives->end())
     PathError(windowsPath, "is on drive " + std::string(1, letter) + ":, which is not mapped");
   const std::vector<std::string> parts = NormalComponents(windowsPath.substr(3));
   fs::path host = drive->second;
@@ -281,7 +283,8 @@ fs::path ToHostPath(std::string_view windowsPath) {
 std::string ToWindowsPath(const fs::path& hostPath) {
   std::error_code ec;
   fs::path path = fs::absolute(hostPath, ec).lexically_normal();
-  const auto drives = CurrentDrives();
+  const auto drivesShared = CurrentDrives();
+  const auto& drives = *drivesShared;
   if (auto result = MapToWindows(path, drives)) return *result;
   // The path or a drive folder may be reached through a symbolic link.
   std::map<char, fs::path> canonicalDrives;

@@ -41,23 +41,19 @@ std::string JoinLocal(const std::string& folder, const std::string& name) {
   return folder + delimiter + name;
 }
 
-}  // namespace
-
-TItemInfo TDatabase::Root() { return store_->ReadItem(1); }
-
-std::optional<TItemInfo> TDatabase::Find(const std::string& spec, bool deleted) {
+std::optional<TItemInfo> FindInStore(TStore& store, const std::string& spec, bool deleted) {
   bool valid = false;
   std::vector<std::string> parts = SplitSpec(spec, valid);
   if (!valid) return std::nullopt;
   if (parts.empty()) {
     if (deleted) return std::nullopt;
-    return Root();
+    return store.ReadItem(1);
   }
   TItemId current = 1;
   std::string path = "$";
   std::optional<TItemInfo> item;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    item = store_->FindChild(current, parts[i]);
+    item = store.FindChild(current, parts[i]);
     if (!item) return std::nullopt;
     bool last = i + 1 == parts.size();
     if (!last && (item->type != TItemType::Project || item->deleted)) return std::nullopt;
@@ -66,6 +62,20 @@ std::optional<TItemInfo> TDatabase::Find(const std::string& spec, bool deleted) 
     current = item->id;
   }
   item->spec = path;
+  return item;
+}
+
+}  // namespace
+
+TItemInfo TDatabase::Root() { return store_->ReadItem(1); }
+
+std::optional<TItemInfo> TDatabase::Find(const std::string& spec, bool deleted) {
+  TLookupCache& cache = store_->lookups;
+  const bool cacheable = cache.Sync(store_->db);
+  if (cacheable)
+    if (const std::optional<TItemInfo>* kept = cache.Item(spec, deleted)) return *kept;
+  std::optional<TItemInfo> item = FindInStore(*store_, spec, deleted);
+  if (cacheable) cache.KeepItem(spec, deleted, item);
   return item;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "LookupCache.h"
 #include "Sqlite.h"
 #include "sourcesafe/Engine.h"
 
@@ -32,6 +33,7 @@ class TStore {
   bool admin = false;
   std::string machine;
   TSessionOptions options;
+  TLookupCache lookups;
 
   std::filesystem::path HostPath(const std::string& localSpec) const;
 
