@@ -169,18 +169,34 @@ bool FileIsWritable(const std::filesystem::path& path, const struct stat& st) {
   return user == 0 || user == st.st_uid || ::access(path.c_str(), W_OK) == 0;
 }
 
+bool SameFileState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
+         a.st_uid == b.st_uid && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 }  // namespace
 
 bool HiveFile::CanWrite() {
+  struct stat file {};
   {
     std::lock_guard lock(cacheMutex_);
+    if (fileExisted_ && writableKnown_ && SameFileState(fileStat_, writableStat_)) return true;
     if (fileExisted_ && !FileIsWritable(path_, fileStat_)) return false;
+    file = fileStat_;
   }
   // A folder that does not exist yet will be created in the nearest one that does.
   std::filesystem::path folder = path_.parent_path();
   while (::access(folder.c_str(), W_OK) != 0) {
     if (errno != ENOENT || !folder.has_relative_path()) return false;
     folder = folder.parent_path();
+  }
+  // Only a yes for an existing file is kept: a folder made read-only later still fails the write
+  // itself with a clear error.
+  std::lock_guard lock(cacheMutex_);
+  if (fileExisted_ && SameFileState(file, fileStat_)) {
+    writableStat_ = file;
+    writableKnown_ = true;
   }
   return true;
 }

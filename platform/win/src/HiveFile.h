@@ -58,6 +58,10 @@ class HiveFile {
   struct stat fileStat_ {};  // of the last Read
   bool fileExisted_ = false;
   bool cached_ = false;
+  // The file (by identity, mode and change time) for which CanWrite last found the hive and its
+  // folder writable: a chmod or a replacement of the file asks again.
+  struct stat writableStat_ {};
+  bool writableKnown_ = false;
   Identity cachedIdentity_;
   std::shared_ptr<const RegistryHive> cachedHive_;
 };

@@ -12,6 +12,7 @@
 // the empty name.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ class EHiveFormatError : public ERegistryException {
   int line_ = 0;
 };
 
+class HiveFile;
+class RegistryHive;
+class RegKey;
+
 class TRegistry {
  public:
   explicit TRegistry(REGSAM access = KEY_ALL_ACCESS);
@@ -132,6 +137,8 @@ class TRegistry {
   struct OpenedKey;
   Location Resolve(const std::string& key) const;
   OpenedKey ReadOpenedKey() const;
+  void Opened(const Location& location, std::shared_ptr<const RegistryHive> hive,
+              const RegKey* key);
   void WriteValue(const std::string& name, std::uint32_t type, std::string data);
 
   HKEY rootKey_ = HKEY_CURRENT_USER;
@@ -139,6 +146,13 @@ class TRegistry {
   bool keyOpen_ = false;
   REGSAM keyAccess_ = 0;  // the rights the open key was opened with
   std::string currentPath_;
+  // The open key as last found: its hive file, its path there and, while the file's content is
+  // the same, the key itself (each read still checks the file once for other processes' writes).
+  HiveFile* openedFile_ = nullptr;
+  std::string openedHivePath_;
+  bool openedViewRoot_ = false;
+  mutable std::shared_ptr<const RegistryHive> openedHive_;
+  mutable const RegKey* openedKey_ = nullptr;
 };
 
 }  // namespace win
