@@ -42,6 +42,12 @@ function(qrv_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} qrv_test_main)
   target_precompile_headers(${name} PRIVATE "${QRV_SOURCE_DIR}/cmake/pch/TestHeaders.h")
   qrv_warnings(${name})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+     AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # GCC 12's optimiser reports "literal" + std::string as an out-of-bounds memcpy (GCC PR
+    # 105651); tests build such strings everywhere. Product code keeps the warnings.
+    target_compile_options(${name} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
   set(label "")
   if(T_LABELS)
     list(GET T_LABELS 0 label)

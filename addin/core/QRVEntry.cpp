@@ -10,17 +10,17 @@
 
 namespace qrv {
 
-void ShowSplash() {
+TFrmSplash* ShowSplash() {
   TFormPtr<TFrmSplash> splash = QRVFormFactory()->CreateFrmSplash();
   auto* owner = dynamic_cast<vcl::TCustomForm*>(splash->Owner());
   if (!owner) {
     splash->Close();
-    return;
+    return nullptr;
   }
   splash->PlaceBelow(*owner);
   splash->Show();
   splash->Update();
-  splash.release();  // goes away with the IDE's splash
+  return splash.release();  // goes away with the IDE's splash
 }
 
 namespace {
@@ -40,18 +40,23 @@ rtl::TObject* ProfileOrNothing() {
 
 extern "C" QRV_EXPORT ota::TIVCSClient* QRVENTRY(ota::TIToolServices* toolServices) {
   using namespace qrv;
+  // The splash belongs to the IDE's splash form, which outlives this call. When the start fails
+  // the loader unloads this library, so the splash must go now: the IDE would otherwise free a
+  // window whose code is gone.
+  TFrmSplash* splash = nullptr;
   try {
     // The exception handler singleton (TQRVExceptionHandler) is obtained here first; from then on
     // it reports the add-in's unhandled errors.
     if (!toolServices) throw rtl::Exception("The IDE gave no tool services");
     vcl::Application()->SetHandle(toolServices->GetParentHandle());
     QRVGlobals()->ToolServices = toolServices;
-    ShowSplash();
+    splash = ShowSplash();
     ota::TIRef<TQRVClient> client(new TQRVClient());
     // The hint manager singleton (TQRVHintManager) is obtained here; it routes the application's
     // hints from then on.
     return client.Detach();
   } catch (...) {
+    TFormDeleter()(splash);
     ReportCurrentException(ProfileOrNothing());
     return nullptr;
   }

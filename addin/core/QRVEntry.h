@@ -10,8 +10,10 @@ extern "C" QRV_EXPORT ota::TIVCSClient* QRVENTRY(ota::TIToolServices* toolServic
 
 namespace qrv {
 
-// Shows the splash window below the IDE's own splash form, which owns it from then on; without
-// such a form the splash is closed and freed unseen.
-void ShowSplash();
+class TFrmSplash;
+
+// Shows the splash window below the IDE's own splash form, which owns it from then on, and gives
+// it; without such a form the splash is closed and freed unseen, and the result is nullptr.
+TFrmSplash* ShowSplash();
 
 }  // namespace qrv

@@ -128,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostIdeLoadTest, ::testing::Values(kD3, kD4, kB4
                            return std::string(info.param.id);
                          });
 
+// A start that fails after the splash is shown (here: a setting of the wrong type makes the
+// client's constructor raise) ends in the error report; the IDE runs on without version control and
+// closes cleanly, with no window of the unloaded library left behind (the debug build checks with
+// AddressSanitizer).
+TEST_P(HostIdeLoadTest, AFailedStartIsReportedAndTheIdeRunsOnWithoutTheAddIn) {
+  LayOut(GetParam());
+  {
+    win::TRegistry registry;
+    registry.SetRootKey(win::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey("\\" + AddInKey() + "\\Options", true));
+    registry.WriteString("ShowDisableMessage", "yes");
+  }
+  EXPECT_EQ(Play("message \"Invalid data type for 'ShowDisableMessage'\" OK\n"
+                 "start\n"
+                 "expect-menu S&ourceSafe exists no\n"
+                 "wait 100\n"
+                 "exit\n"),
+            0);
+}
+
 TEST_F(HostIdeTest, ShiftAtLoadAndYesRunsTheIdeWithoutTheAddIn) {
   LayOut(kB4);
   EXPECT_EQ(Play("hold-key Shift\n"

@@ -39,7 +39,7 @@ class TSettingsWatcher : public QObject {
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Watched == qApp && (Event->type() == QEvent::ApplicationFontChange ||
                             Event->type() == QEvent::ApplicationPaletteChange)) {
-      QTimer::singleShot(0, qApp, [] { SendMessage(HWND_BROADCAST, WM_SETTINGCHANGE); });
+      QTimer::singleShot(0, qApp, [] { detail::SendFromEvent(HWND_BROADCAST, WM_SETTINGCHANGE); });
     }
     return false;
   }

@@ -251,13 +251,14 @@ class TListBoxWidget : public QAbstractScrollArea {
     WORD code = SB_ENDSCROLL;
     if (!ScrollCodeOfSliderAction(Action, bar->isSliderDown(), code)) return;
     const int pos = Action == QAbstractSlider::SliderMove ? wanted : 0;
-    SendMessage(control_->Handle(), Vertical ? WM_VSCROLL : WM_HSCROLL, MakeWParam(code, pos), 0);
+    detail::SendFromEvent(control_->Handle(), Vertical ? WM_VSCROLL : WM_HSCROLL,
+                          MakeWParam(code, pos), 0);
   }
 
   void ThumbReleased(bool Vertical) {
     QScrollBar* bar = Vertical ? verticalScrollBar() : horizontalScrollBar();
-    SendMessage(control_->Handle(), Vertical ? WM_VSCROLL : WM_HSCROLL,
-                MakeWParam(SB_THUMBPOSITION, bar->value()), 0);
+    detail::SendFromEvent(control_->Handle(), Vertical ? WM_VSCROLL : WM_HSCROLL,
+                          MakeWParam(SB_THUMBPOSITION, bar->value()), 0);
   }
 
   TCustomListBox* control_;

@@ -188,7 +188,7 @@ void TMenuItemPeer::Triggered() {
   HWND wnd = menu ? menu->WindowHandle() : nullptr;
   WORD command = item_->Command();
   if (wnd) {
-    SendMessage(wnd, WM_COMMAND, MakeWParam(command, 0), 0);
+    detail::SendFromEvent(wnd, WM_COMMAND, MakeWParam(command, 0), 0);
   } else {
     TMenuItem* item = item_;
     GuardedCall(item, [item] { item->Click(); });

@@ -30,7 +30,12 @@ const std::array<std::pair<WORD, const char*>, 15> kNames = {{
 std::string KeyName(WORD Key) {
   if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
     return std::string(1, static_cast<char>(Key));
-  if (Key >= VK_F1 && Key <= VK_F24) return "F" + std::to_string(Key - VK_F1 + 1);
+  if (Key >= VK_F1 && Key <= VK_F24) {
+    // Appended rather than "F" + to_string: GCC 12 at -O3 warns falsely on the concatenation.
+    std::string Name = "F";
+    Name += std::to_string(Key - VK_F1 + 1);
+    return Name;
+  }
   if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return "Num " + std::to_string(Key - VK_NUMPAD0);
   for (const auto& [vk, name] : kNames)
     if (vk == Key) return name;

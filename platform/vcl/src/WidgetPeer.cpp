@@ -16,14 +16,6 @@
 
 namespace vcl {
 
-void GuardedCall(TObject* Sender, const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (...) {
-    Application()->HandleException(Sender);
-  }
-}
-
 void RaiseWidget(QWidget* Widget) {
   // The offscreen platform keeps no stacking order of windows (and says so on every call).
   if (Widget->isWindow() && QGuiApplication::platformName() == "offscreen") return;
@@ -160,7 +152,7 @@ bool TWidgetPeer::SendWithPending(UINT Msg, WPARAM WParam, LPARAM LParam, QObjec
   std::size_t index = pending_.size() - 1;
   QPointer<TWidgetPeer> self(this);
   if (handle_) {
-    SendMessage(handle_, Msg, WParam, LParam);
+    detail::SendFromEvent(handle_, Msg, WParam, LParam);
   } else {
     TControl* c = control_;
     GuardedCall(c, [&] { c->Perform(Msg, WParam, LParam); });
@@ -211,7 +203,7 @@ bool TWidgetPeer::TranslateKey(QObject* Target, QEvent* Event) {
   }
   if (vk) {
     // The class library sees the key first (short-cuts, dialog keys, subclassing hooks).
-    if (SendMessage(h, CN_KEYDOWN, vk, keyData) != 0) return true;
+    if (detail::SendFromEvent(h, CN_KEYDOWN, vk, keyData) != 0) return true;
     if (!self || !IsWindow(h)) return true;
     WPARAM finalKey = vk;
     if (!SendWithPending(WM_KEYDOWN, vk, keyData, Target, Event, true, &finalKey)) return true;
@@ -228,7 +220,7 @@ bool TWidgetPeer::TranslateKey(QObject* Target, QEvent* Event) {
   QString text = ke->text();
   if (!text.isEmpty()) {
     char32_t ch = text.toUcs4().value(0);
-    if (SendMessage(h, CN_CHAR, ch, keyData) != 0) return true;
+    if (detail::SendFromEvent(h, CN_CHAR, ch, keyData) != 0) return true;
     if (!self || !IsWindow(h)) return true;
     WPARAM finalChar = ch;
     if (!SendWithPending(WM_CHAR, ch, keyData, Target, Event, true, &finalChar)) return true;
@@ -355,7 +347,7 @@ bool TWidgetPeer::Translate(QObject* Watched, QEvent* Event) {
       if (isMain && handle_) {
         // The class library decides (OnCloseQuery, OnClose); the window itself never closes.
         Event->ignore();
-        SendMessage(handle_, WM_CLOSE);
+        detail::SendFromEvent(handle_, WM_CLOSE);
         return true;
       }
       return false;

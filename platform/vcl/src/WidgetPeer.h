@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "WindowTable.h"
 #include "vcl/Controls.h"
 #include "vcl/Windows.h"
 
@@ -111,9 +112,6 @@ class TWidgetUpdate {
 bool ScrollCodeOfSliderAction(int Action, bool ThumbHeld, WORD& Code);
 
 TWidgetPeer* PeerOfWidget(QWidget* Widget);
-
-// Runs Action inside the message guard: exceptions go to Application()->HandleException(Sender).
-void GuardedCall(TObject* Sender, const std::function<void()>& Action);
 
 // Raises a widget to the top of its siblings (windows: of the screen), where the platform can.
 void RaiseWidget(QWidget* Widget);

@@ -8,7 +8,6 @@
 #include <deque>
 #include <memory>
 
-#include "WidgetPeer.h"
 #include "vcl/Forms.h"
 
 namespace vcl {
@@ -200,6 +199,21 @@ WNDPROC GetWindowProc(HWND Wnd) { return IsWindow(Wnd) ? Wnd->Proc : WNDPROC{}; 
 LRESULT CallWindowProc(const WNDPROC& Proc, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (!Proc) return DefWindowProc(Wnd, Msg, WParam, LParam);
   return Proc(Wnd, Msg, WParam, LParam);
+}
+
+void GuardedCall(TObject* Sender, const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (...) {
+    Application()->HandleException(Sender);
+  }
+}
+
+LRESULT detail::SendFromEvent(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TObject* sender = (Wnd && Wnd != HWND_BROADCAST && IsWindow(Wnd)) ? Wnd->Control : nullptr;
+  LRESULT result = 0;
+  GuardedCall(sender, [&] { result = SendMessage(Wnd, Msg, WParam, LParam); });
+  return result;
 }
 
 LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {

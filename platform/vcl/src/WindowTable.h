@@ -2,6 +2,8 @@
 // The window handles of the class library (private): one record per windowed control while its
 // widget exists, holding the head of its window procedure chain.
 
+#include <functional>
+
 #include "vcl/Controls.h"
 #include "vcl/Windows.h"
 
@@ -12,7 +14,17 @@ struct HWND__ {
 };
 }  // namespace vcl
 
+namespace vcl {
+// Runs Action inside the message guard: exceptions go to Application()->HandleException(Sender).
+void GuardedCall(TObject* Sender, const std::function<void()>& Action);
+}  // namespace vcl
+
 namespace vcl::detail {
+
+// Sends a message that comes from a Qt event through the whole chain (hooks, subclassed
+// procedures, the control's WindowProc) inside the message guard: an exception anywhere in the
+// chain reaches the application's exception event instead of unwinding through Qt.
+LRESULT SendFromEvent(HWND Wnd, UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
 
 HWND AllocateHandle(TWinControl* Control);
 void ReleaseHandle(HWND Wnd);

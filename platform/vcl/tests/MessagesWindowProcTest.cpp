@@ -192,6 +192,47 @@ TEST(MessagesGuard, ExceptionsInHandlersGoToTheApplicationsExceptionEvent) {
   EXPECT_EQ(sender, &form);
 }
 
+// A key typed by the user passes hooks and subclassed procedures before the control: whichever
+// of them raises, the exception reaches the application's exception event, with the control as
+// sender, and the program goes on.
+TEST_F(MessagesFixture, ExceptionsFromHooksAndSubclassedProceduresReachTheExceptionEvent) {
+  for (bool fromHook : {true, false}) {
+    SCOPED_TRACE(fromHook ? "thread hook" : "subclassed procedure");
+    std::vector<std::string> caught;
+    TObject* sender = nullptr;
+    Application()->OnException = [&](TObject* s, rtl::Exception& e) {
+      caught.push_back(e.Message());
+      sender = s;
+    };
+    HWND h = edit->Handle();
+    HHOOK hook = nullptr;
+    WNDPROC old;
+    if (fromHook) {
+      hook = SetWindowsHookEx(WH_CALLWNDPROC, [&](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (reinterpret_cast<CWPSTRUCT*>(lp)->message == WM_KEYDOWN)
+          throw rtl::Exception("hook failed");
+        return CallNextHookEx(nullptr, code, wp, lp);
+      });
+    } else {
+      old = SetWindowProc(h, [&](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_KEYDOWN) throw rtl::Exception("hook failed");
+        return CallWindowProc(old, w, msg, wp, lp);
+      });
+    }
+    TypeKey(edit, Qt::Key_K, "k");
+    if (hook) UnhookWindowsHookEx(hook);
+    if (old) SetWindowProc(h, old);
+    Application()->OnException = nullptr;
+    ASSERT_FALSE(caught.empty());
+    EXPECT_EQ(caught.front(), "hook failed");
+    EXPECT_EQ(sender, edit);
+    // Still alive and working: the next key types as usual.
+    edit->SetText("");
+    TypeText(edit, "ok");
+    EXPECT_EQ(edit->Text(), "ok");
+  }
+}
+
 TEST(MessagesKeyboard, StateFollowsTypedKeysAndCanBeSet) {
   TForm form;
   auto* edit = new TEdit(&form);

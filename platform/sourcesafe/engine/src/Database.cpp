@@ -27,9 +27,13 @@ void CheckUserName(const std::string& name) {
   if (!ok) Raise(kInvalidArgument, "\"" + name + "\" is not a valid user name");
 }
 
-void CheckPasswordLength(const TStore& store, const std::string& password) {
-  if (CodePoints(password) > static_cast<std::size_t>(store.settings.passwordMaxLength))
+void CheckPasswordLength(const TDatabaseSettings& settings, const std::string& password) {
+  if (CodePoints(password) > static_cast<std::size_t>(settings.passwordMaxLength))
     Raise(kPasswordTooLong, "The password is too long");
+}
+
+void CheckPasswordLength(const TStore& store, const std::string& password) {
+  CheckPasswordLength(store.settings, password);
 }
 
 THashLimits ReadHashLimits(TStore& store) {
@@ -41,6 +45,34 @@ THashLimits ReadHashLimits(TStore& store) {
     if (row.Text(0) == "pwhash_mem") limits.mem = std::stoull(row.Text(1));
   }
   return limits;
+}
+
+// The hash an unknown user's login verifies against. Databases made before it was stored get one
+// at their first such login (that login alone costs a second run).
+std::string StoredDummyHash(TStore& store) {
+  {
+    auto row = store.db.Query("SELECT value FROM meta WHERE key = 'dummy_hash'");
+    if (row.Step()) return row.Text(0);
+  }
+  std::string dummy = DummyHash(ReadHashLimits(store));
+  try {
+    TTransaction transaction(store.db, TTransaction::Immediate);
+    auto insert = store.db.Query("INSERT OR IGNORE INTO meta(key, value) VALUES('dummy_hash', ?)");
+    insert.Bind(1, dummy).Run();
+    transaction.Commit();
+  } catch (const ESourceSafeError&) {
+    // A database this user cannot write: the next login makes one again.
+  }
+  return dummy;
+}
+
+// Removes what a failed Create made, so that the folder can be used again.
+void RemoveCreated(const std::filesystem::path& folder, const TDatabaseSettings& settings,
+                   bool madeFolder) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(folder / (settings.dataFile + suffix), ignored);
+  if (madeFolder) std::filesystem::remove(folder, ignored);  // only when empty
 }
 
 std::string HostName() {
@@ -71,9 +103,6 @@ TDatabase::TDatabase(std::unique_ptr<TStore> store, TSessionOptions options)
 TDatabase::~TDatabase() = default;
 
 void TDatabase::Create(const std::filesystem::path& folder, const TCreateOptions& options) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) Raise(kLocalFileError, "Cannot create the folder " + folder.string());
   std::filesystem::path ini = folder / kIniFileName;
   TDatabaseSettings settings;
   settings.multipleCheckouts = options.multipleCheckouts;
@@ -85,33 +114,51 @@ void TDatabase::Create(const std::filesystem::path& folder, const TCreateOptions
       settings.mergeBackupExt[0] != '.' ||
       settings.mergeBackupExt.find_first_of("/\\:") != std::string::npos)
     Raise(kInvalidArgument, "Invalid database settings");
-
-  TStore store(folder, settings, true);
-  store.user = kAdminUser;
-  CheckPasswordLength(store, options.adminPassword);
+  // Everything that can be refused, and the slow hashing, before anything is made.
+  CheckPasswordLength(settings, options.adminPassword);
   THashLimits limits{options.pwhashOpsLimit, options.pwhashMemLimit};
-  TTransaction transaction(store.db, TTransaction::Immediate);
-  auto meta = store.db.Query("INSERT INTO meta(key, value) VALUES(?, ?)");
-  meta.Bind(1, "schema").Bind(2, "1").Run();
-  auto metaOps = store.db.Query("INSERT INTO meta(key, value) VALUES(?, ?)");
-  metaOps.Bind(1, "pwhash_ops").Bind(2, std::to_string(limits.ops)).Run();
-  auto metaMem = store.db.Query("INSERT INTO meta(key, value) VALUES(?, ?)");
-  metaMem.Bind(1, "pwhash_mem").Bind(2, std::to_string(limits.mem)).Run();
-  auto admin = store.db.Query("INSERT INTO users(name, hash, admin) VALUES(?, ?, 1)");
-  admin.Bind(1, kAdminUser).Bind(2, HashPassword(options.adminPassword, limits)).Run();
-  store.db.Query("INSERT INTO physical(id, type, binary, latest) VALUES(1, 0, 0, 0)").Run();
-  store.db
-      .Query(
-          "INSERT INTO entries(id, parent, name, physical, pinned, deleted, since) "
-          "VALUES(1, NULL, '', 1, 0, 0, 0)")
-      .Run();
-  TNewVersion created;
-  created.physical = 1;
-  created.action = "Created";
-  store.AppendVersion(created);
-  transaction.Commit();
+  std::string adminHash = HashPassword(options.adminPassword, limits);
+  std::string dummyHash = DummyHash(limits);
+
+  std::error_code error;
+  bool madeFolder = !std::filesystem::exists(folder, error);
+  std::filesystem::create_directories(folder, error);
+  if (error) Raise(kLocalFileError, "Cannot create the folder " + folder.string());
+  try {
+    TStore store(folder, settings, true);
+    store.user = kAdminUser;
+    TTransaction transaction(store.db, TTransaction::Immediate);
+    store.CreateSchema();
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"schema", "1"},
+                                     {"pwhash_ops", std::to_string(limits.ops)},
+                                     {"pwhash_mem", std::to_string(limits.mem)},
+                                     {"dummy_hash", dummyHash}}) {
+      store.db.Query("INSERT INTO meta(key, value) VALUES(?, ?)").Bind(1, key).Bind(2, value).Run();
+    }
+    auto admin = store.db.Query("INSERT INTO users(name, hash, admin) VALUES(?, ?, 1)");
+    admin.Bind(1, kAdminUser).Bind(2, adminHash).Run();
+    store.db.Query("INSERT INTO physical(id, type, binary, latest) VALUES(1, 0, 0, 0)").Run();
+    store.db
+        .Query(
+            "INSERT INTO entries(id, parent, name, physical, pinned, deleted, since) "
+            "VALUES(1, NULL, '', 1, 0, 0, 0)")
+        .Run();
+    TNewVersion created;
+    created.physical = 1;
+    created.action = "Created";
+    store.AppendVersion(created);
+    transaction.Commit();
+  } catch (...) {
+    RemoveCreated(folder, settings, madeFolder);
+    throw;
+  }
   // srcsafe.ini comes last: its presence marks a complete database.
-  WriteSettings(ini, settings);
+  try {
+    WriteSettings(ini, settings);
+  } catch (...) {
+    RemoveCreated(folder, settings, madeFolder);
+    throw;
+  }
 }
 
 std::unique_ptr<TDatabase> TDatabase::Open(const std::filesystem::path& iniPath,
@@ -140,11 +187,8 @@ std::unique_ptr<TDatabase> TDatabase::Open(const std::filesystem::path& iniPath,
       isAdmin = row.Int(2) != 0;
     }
   }
-  bool ok = false;
-  if (found)
-    ok = VerifyPassword(hash, password);
-  else
-    VerifyDummy(ReadHashLimits(*store));
+  // One verification either way, so the time taken does not tell whether the user exists.
+  bool ok = VerifyPassword(found ? hash : StoredDummyHash(*store), password) && found;
   if (!ok) Raise(kLoginFailed, "Invalid SourceSafe user name or password");
   store->user = name;
   store->admin = isAdmin;

@@ -176,11 +176,13 @@ TItemInfo TDatabase::AddFile(TItemId project, const std::string& localSpec,
 
   bool readOnly = options.readOnly == TReadOnlyMode::ReadOnly ||
                   (options.readOnly == TReadOnlyMode::Default && !options.keepCheckedOut);
-  try {
-    SetLocalFileReadOnly(host, readOnly);
-  } catch (const ESourceSafeError&) {
-    // The file is in the database; its local attribute is only a convenience.
-  }
+  store_->AfterCommit([host, readOnly] {
+    try {
+      SetLocalFileReadOnly(host, readOnly);
+    } catch (const ESourceSafeError&) {
+      // The file is in the database; its local attribute is only a convenience.
+    }
+  });
   return store_->ReadItem(id);
 }
 

@@ -1,5 +1,6 @@
 // Get, check out, check in, undo check-out and the comparison of local copies.
 #include <cmath>
+#include <memory>
 
 #include "Checksum.h"
 #include "LocalFiles.h"
@@ -131,8 +132,9 @@ std::string TDatabase::Get(TItemId id, const std::string& localSpec, const TGetO
   std::filesystem::path host = store_->HostPath(local);
   if (CheckWritable(host, local, content, options.writable) == TLocalAction::Leave) return local;
   bool readOnly = !(options.readOnly == TReadOnlyMode::Writable || mine);
-  TPreparedFile file(host, content, readOnly, FileTimeFor(options.time, times));
-  file.Commit();
+  auto file =
+      std::make_shared<TPreparedFile>(host, content, readOnly, FileTimeFor(options.time, times));
+  store_->AfterCommit([file] { file->Commit(); });
   return local;
 }
 
@@ -140,7 +142,7 @@ std::string TDatabase::Checkout(TItemId id, const std::string& localSpec,
                                 const TCheckoutOptions& options) {
   std::string local = ResolveLocal(*this, id, localSpec);
   std::filesystem::path host = store_->HostPath(local);
-  std::unique_ptr<TPreparedFile> file;
+  std::shared_ptr<TPreparedFile> file;
 
   TTransaction transaction(store_->db, TTransaction::Immediate);
   TItemInfo item = store_->RequireFile(id);
@@ -170,7 +172,7 @@ std::string TDatabase::Checkout(TItemId id, const std::string& localSpec,
   if (options.getLocalCopy) {
     std::string content = store_->ReadContent(store_->ContentIdOf(item.physical, latest));
     if (CheckWritable(host, local, content, options.writable) == TLocalAction::Write)
-      file = std::make_unique<TPreparedFile>(
+      file = std::make_shared<TPreparedFile>(
           host, content, false, FileTimeFor(options.time, TimesOf(*store_, item.physical, latest)));
   }
   auto insert = store_->db.Query(
@@ -182,7 +184,7 @@ std::string TDatabase::Checkout(TItemId id, const std::string& localSpec,
   if (!check || check->version != latest || check->localSpec != local)
     Raise(kUnexpected, "The check-out could not be verified; nothing was changed");
   transaction.Commit();
-  if (file) file->Commit();
+  if (file) store_->AfterCommit([file] { file->Commit(); });
   return local;
 }
 
@@ -216,12 +218,12 @@ TCheckinResult TDatabase::Checkin(TItemId id, const std::string& localSpec,
       if (merge.conflicts > 0) {
         // The user's own version goes beside the file; the file gets the merge with its
         // conflict blocks. The check-out moves on to the version merged with, so the resolved
-        // file checks in without merging again.
+        // file checks in without merging again. Both files are put in place only once that is
+        // committed, the backup first, so the user's version is never lost.
         result.backupSpec = ChangeExtension(local, store_->settings.mergeBackupExt);
-        TPreparedFile backup(store_->HostPath(result.backupSpec), *content, false, std::nullopt);
-        backup.Commit();
-        TPreparedFile merged(host, merge.text, false, std::nullopt);
-        merged.Commit();
+        auto backup = std::make_shared<TPreparedFile>(store_->HostPath(result.backupSpec), *content,
+                                                      false, std::nullopt);
+        auto merged = std::make_shared<TPreparedFile>(host, merge.text, false, std::nullopt);
         auto update =
             store_->db.Query("UPDATE checkouts SET version = ? WHERE physical = ? AND user = ?");
         update.Bind(1, latest).Bind(2, item.physical).Bind(3, store_->user).Run();
@@ -229,6 +231,10 @@ TCheckinResult TDatabase::Checkin(TItemId id, const std::string& localSpec,
         if (!check || check->version != latest)
           Raise(kUnexpected, "The merge could not be recorded");
         transaction.Commit();
+        store_->AfterCommit([backup, merged] {
+          backup->Commit();
+          merged->Commit();
+        });
         result.outcome = TCheckinOutcome::Conflicts;
         result.version = latest;
         result.merged = true;
@@ -241,9 +247,9 @@ TCheckinResult TDatabase::Checkin(TItemId id, const std::string& localSpec,
 
   bool readOnly = options.readOnly == TReadOnlyMode::ReadOnly ||
                   (options.readOnly == TReadOnlyMode::Default && !options.keepCheckedOut);
-  std::unique_ptr<TPreparedFile> file;
+  std::shared_ptr<TPreparedFile> file;
   if (newContent != *content)
-    file = std::make_unique<TPreparedFile>(host, newContent, readOnly, std::nullopt);
+    file = std::make_shared<TPreparedFile>(host, newContent, readOnly, std::nullopt);
 
   int version = latest;
   if (newContent == latestContent && options.unchanged != TUnchangedMode::CheckIn) {
@@ -272,20 +278,22 @@ TCheckinResult TDatabase::Checkin(TItemId id, const std::string& localSpec,
   transaction.Commit();
   result.version = version;
 
-  if (file) {
-    file->Commit();
-  } else {
+  store_->AfterCommit([file, host, readOnly] {
+    if (file) {
+      file->Commit();
+      return;
+    }
     try {
       SetLocalFileReadOnly(host, readOnly);
     } catch (const ESourceSafeError&) {
       // Checked in; the attribute is only a convenience.
     }
-  }
+  });
   return result;
 }
 
 void TDatabase::UndoCheckout(TItemId id, const std::string& localSpec, TUndoLocalMode local) {
-  std::unique_ptr<TPreparedFile> file;
+  std::shared_ptr<TPreparedFile> file;
   std::filesystem::path host;
 
   TTransaction transaction(store_->db, TTransaction::Immediate);
@@ -297,7 +305,7 @@ void TDatabase::UndoCheckout(TItemId id, const std::string& localSpec, TUndoLoca
   if (local == TUndoLocalMode::Default || local == TUndoLocalMode::Replace) {
     std::string content =
         store_->ReadContent(store_->ContentIdOf(item.physical, item.versionNumber));
-    file = std::make_unique<TPreparedFile>(host, content, true, std::nullopt);
+    file = std::make_shared<TPreparedFile>(host, content, true, std::nullopt);
   }
   auto remove = store_->db.Query("DELETE FROM checkouts WHERE physical = ? AND user = ?");
   remove.Bind(1, item.physical).Bind(2, store_->user).Run();
@@ -305,8 +313,10 @@ void TDatabase::UndoCheckout(TItemId id, const std::string& localSpec, TUndoLoca
     Raise(kUnexpected, "The undo could not be verified; nothing was changed");
   transaction.Commit();
 
-  if (file) file->Commit();
-  if (local == TUndoLocalMode::Delete) RemoveLocalFile(host);
+  store_->AfterCommit([file, host, local] {
+    if (file) file->Commit();
+    if (local == TUndoLocalMode::Delete) RemoveLocalFile(host);
+  });
 }
 
 bool TDatabase::IsDifferent(TItemId id, int version, const std::string& localSpec,

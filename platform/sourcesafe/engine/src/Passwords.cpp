@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "Store.h"
@@ -9,6 +10,8 @@
 namespace sourcesafe {
 
 namespace {
+
+std::atomic<std::uint64_t> hashRuns{0};
 
 void InitSodium() {
   static std::once_flag once;
@@ -31,6 +34,7 @@ std::string HashPassword(const std::string& password, THashLimits limits) {
   InitSodium();
   limits = Effective(limits);
   char hash[crypto_pwhash_STRBYTES];
+  ++hashRuns;
   if (crypto_pwhash_str_alg(hash, password.data(), password.size(), limits.ops, limits.mem,
                             crypto_pwhash_ALG_ARGON2ID13) != 0)
     Raise(kUnexpected, "Out of memory while hashing a password");
@@ -39,18 +43,17 @@ std::string HashPassword(const std::string& password, THashLimits limits) {
 
 bool VerifyPassword(const std::string& hash, const std::string& password) {
   InitSodium();
+  ++hashRuns;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-void VerifyDummy(THashLimits limits) {
+std::string DummyHash(THashLimits limits) {
   InitSodium();
-  static std::string dummy;
-  static THashLimits dummyLimits;
-  if (dummy.empty() || dummyLimits.ops != limits.ops || dummyLimits.mem != limits.mem) {
-    dummy = HashPassword("", limits);
-    dummyLimits = limits;
-  }
-  VerifyPassword(dummy, "\x01");
+  unsigned char secret[32];
+  randombytes_buf(secret, sizeof secret);
+  return HashPassword(std::string(reinterpret_cast<const char*>(secret), sizeof secret), limits);
 }
+
+std::uint64_t PasswordHashRuns() { return hashRuns; }
 
 }  // namespace sourcesafe

@@ -2,6 +2,7 @@
 // Argon2id password hashes (libsodium's crypto_pwhash_str).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace sourcesafe {
@@ -13,8 +14,10 @@ struct THashLimits {
 
 std::string HashPassword(const std::string& password, THashLimits limits);
 bool VerifyPassword(const std::string& hash, const std::string& password);
-// Spends the time of a verification without a user, so a wrong user name answers as slowly as
-// a wrong password.
-void VerifyDummy(THashLimits limits);
+// The hash of a random secret that nobody knows. A login verifies against it for an unknown
+// user, so a wrong user name costs one verification, as a wrong password does.
+std::string DummyHash(THashLimits limits);
+// How many hashes and verifications this process has run (for tests).
+std::uint64_t PasswordHashRuns();
 
 }  // namespace sourcesafe

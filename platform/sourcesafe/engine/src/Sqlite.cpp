@@ -188,6 +188,7 @@ TSqlite::TSqlite(const std::filesystem::path& file, bool create)
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, OnBusy, &busyTimeoutMs_);
+  sqlite3_set_authorizer(db_, Authorize, this);
   if (create) Exec("PRAGMA journal_mode=WAL");
   // WAL with NORMAL keeps the file consistent through any crash; a commit is durable once the
   // process is past it.
@@ -200,21 +201,47 @@ TSqlite::~TSqlite() {
   sqlite3_close(db_);
 }
 
+int TSqlite::Authorize(void* self, int action, const char*, const char*, const char*, const char*) {
+  auto* db = static_cast<TSqlite*>(self);
+  if ((action == SQLITE_TRANSACTION || action == SQLITE_SAVEPOINT) && !db->controlAllowed_) {
+    db->controlRefused_ = true;
+    return SQLITE_DENY;
+  }
+  return SQLITE_OK;
+}
+
+void TSqlite::Refused() const {
+  throw ESourceSafeError(kUnexpected,
+                         "Internal error: transactions are begun and ended by TTransaction only");
+}
+
 void TSqlite::Exec(const char* sql) {
   char* error = nullptr;
+  controlRefused_ = false;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
     sqlite3_free(error);
+    if (controlRefused_) Refused();
     throw ESourceSafeError(kUnexpected, "SourceSafe database error: " + message);
   }
+}
+
+int TSqlite::Control(const char* sql) {
+  controlAllowed_ = true;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  controlAllowed_ = false;
+  return rc;
 }
 
 TStatement TSqlite::Query(const char* sql) {
   TCached& cached = cache_[sql];
   if (!cached.stmt) {
+    controlRefused_ = false;
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached.stmt, nullptr) !=
-        SQLITE_OK)
+        SQLITE_OK) {
+      if (controlRefused_) Refused();
       Fail("prepare");
+    }
   }
   if (!cached.inUse) {
     cached.inUse = true;
@@ -254,8 +281,10 @@ void TSqlite::TransactionEnded() {
 
 TTransaction::TTransaction(TSqlite& db, TKind kind) : db_(db), outer_(db.transactionDepth_ == 0) {
   if (outer_) {
-    db_.Exec(kind == Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (db_.Control(kind == Immediate ? "BEGIN IMMEDIATE" : "BEGIN") != SQLITE_OK)
+      db_.Fail("begin");
     db_.writeTransaction_ = kind == Immediate;
+    db_.innerFailed_ = false;
     // Under the write lock: no other writer is between its Begin and End now.
     if (kind == Immediate) db_.begun_ = db_.changes_.Begin();
   } else if (kind == Immediate && !db_.writeTransaction_) {
@@ -267,15 +296,21 @@ TTransaction::TTransaction(TSqlite& db, TKind kind) : db_(db), outer_(db.transac
 
 TTransaction::~TTransaction() {
   --db_.transactionDepth_;
-  if (outer_ && !done_) {
-    sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (done_) return;
+  if (outer_) {
+    db_.Control("ROLLBACK");
     db_.TransactionEnded();
+  } else {
+    db_.innerFailed_ = true;
   }
 }
 
 void TTransaction::Commit() {
   if (outer_) {
-    db_.Exec("COMMIT");
+    // On a throw the destructor rolls back and ends the count.
+    if (db_.innerFailed_)
+      throw ESourceSafeError(kUnexpected, "A part of the change failed; nothing was changed");
+    if (db_.Control("COMMIT") != SQLITE_OK) db_.Fail("commit");
     db_.TransactionEnded();
   }
   done_ = true;

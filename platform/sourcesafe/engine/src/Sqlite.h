@@ -99,7 +99,9 @@ class TSqlite {
   TSqlite(const TSqlite&) = delete;
   TSqlite& operator=(const TSqlite&) = delete;
 
-  // Runs SQL text without parameters (schema, pragmas).
+  // Runs SQL text without parameters (schema, pragmas). Transaction control (BEGIN, COMMIT,
+  // ROLLBACK, SAVEPOINT, RELEASE) is refused here and in Query: only TTransaction begins and ends
+  // transactions, so that the outer one always knows whether its parts succeeded.
   void Exec(const char* sql);
   // A cached statement for constant SQL text.
   TStatement Query(const char* sql);
@@ -119,6 +121,10 @@ class TSqlite {
  private:
   friend class TTransaction;
   friend class TStatement;
+  static int Authorize(void* self, int action, const char*, const char*, const char*, const char*);
+  // Runs a transaction control statement for TTransaction; the SQLite result code.
+  int Control(const char* sql);
+  [[noreturn]] void Refused() const;
   sqlite3* db_ = nullptr;
   struct TCached {
     sqlite3_stmt* stmt = nullptr;
@@ -128,16 +134,20 @@ class TSqlite {
   int transactionDepth_ = 0;
   int busyTimeoutMs_ = 60000;
   bool writeTransaction_ = false;
+  bool innerFailed_ = false;     // an inner transaction ended without Commit()
+  bool controlAllowed_ = false;  // TTransaction is running a control statement
+  bool controlRefused_ = false;  // the last prepare was refused as transaction control
   TChangeCounter changes_;
   std::uint64_t begun_ = 0;      // of the write transaction under way
   bool uncountedWrite_ = false;  // a write inside a read transaction
   void Wrote();                  // a statement that changes data has run
-  void TransactionEnded();
+  void TransactionEnded();       // after the outer COMMIT or ROLLBACK
 };
 
 // A transaction: Immediate takes the write lock at once (waiting for other writers), so a change
 // that reads first never fails on an upgrade. Rolls back unless Commit() was called. Nested
-// transactions join the outer one.
+// transactions join the outer one; an inner one that ends without Commit() (an error that a
+// caller caught) dooms the outer one, whose Commit() then raises and rolls everything back.
 class TTransaction {
  public:
   enum TKind { Read, Immediate };

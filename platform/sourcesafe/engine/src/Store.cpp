@@ -71,8 +71,15 @@ void Raise(TErrorCode code, const std::string& message) { throw ESourceSafeError
 
 TStore::TStore(const std::filesystem::path& folder_, const TDatabaseSettings& settings_,
                bool create)
-    : db(folder_ / settings_.dataFile, create), folder(folder_), settings(settings_) {
-  if (create) db.Exec(kSchema);
+    : db(folder_ / settings_.dataFile, create), folder(folder_), settings(settings_) {}
+
+void TStore::CreateSchema() { db.Exec(kSchema); }
+
+void TStore::AfterCommit(std::function<void()> action) {
+  if (batchOpen)
+    afterCommit.push_back(std::move(action));
+  else
+    action();
 }
 
 std::filesystem::path TStore::HostPath(const std::string& localSpec) const {

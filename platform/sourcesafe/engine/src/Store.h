@@ -2,8 +2,10 @@
 // The session state behind TDatabase and the row-level helpers its operations share.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "LookupCache.h"
 #include "Sqlite.h"
@@ -24,7 +26,9 @@ struct TNewVersion {
 
 class TStore {
  public:
+  // create: make the data file (the tables come with CreateSchema()).
   TStore(const std::filesystem::path& folder, const TDatabaseSettings& settings, bool create);
+  void CreateSchema();
 
   TSqlite db;
   std::filesystem::path folder;
@@ -34,6 +38,13 @@ class TStore {
   std::string machine;
   TSessionOptions options;
   TLookupCache lookups;
+  // While a TBatch is open: the local-file work that waits for its commit, in order.
+  bool batchOpen = false;
+  std::vector<std::function<void()>> afterCommit;
+
+  // Runs action (writing local files) once the change is in the database: at once, or when the
+  // open batch commits.
+  void AfterCommit(std::function<void()> action);
 
   std::filesystem::path HostPath(const std::string& localSpec) const;
 

@@ -1,6 +1,7 @@
 // Opening a database: users, passwords and the errors the login dialog shows.
 #include <sqlite3.h>
 
+#include "Passwords.h"
 #include "SourceSafeFixture.h"
 
 namespace sstest {
@@ -60,6 +61,36 @@ TEST_F(SourceSafeTest, AMissingDatabaseAndAnUnopenedObjectRaiseSourceSafeErrors)
   AddUser("Bob");
   auto bob = Login("Bob").As<IVSSDatabase2>();
   EXPECT_EQ(OleErrorOf([&] { bob->AddUser("Eve", ""); }).ErrorCode(), sourcesafe::kAccessDenied);
+}
+
+// The time of a failed login must not tell whether the user exists: an unknown user costs one
+// password hash run, as a wrong password does, in a fresh process as in a later login.
+TEST_F(SourceSafeTest, AnUnknownUserCostsOneHashRunAsAWrongPasswordDoes) {
+  AddUser("Bob", "secret");
+  const fs::path folder = root_ / "db";
+  auto runsOfLogin = [&](const std::string& user, const std::string& password) {
+    const std::uint64_t before = sourcesafe::PasswordHashRuns();
+    try {
+      sourcesafe::TDatabase::Open(folder, user, password);
+    } catch (const sourcesafe::ESourceSafeError& e) {
+      EXPECT_EQ(e.Code(), sourcesafe::kLoginFailed);
+    }
+    return sourcesafe::PasswordHashRuns() - before;
+  };
+  EXPECT_EQ(runsOfLogin("Nobody", "secret"), 1u);
+  EXPECT_EQ(runsOfLogin("Bob", "guess"), 1u);
+  EXPECT_EQ(runsOfLogin("Bob", "secret"), 1u);
+  EXPECT_EQ(runsOfLogin("Nobody", "guess"), 1u);
+
+  // A database made before the dummy hash was kept gets one at its first unknown login.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "ssdata.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "DELETE FROM meta WHERE key = 'dummy_hash'", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  runsOfLogin("Nobody", "secret");
+  EXPECT_EQ(runsOfLogin("Nobody", "secret"), 1u);
 }
 
 class DefaultHashTest : public SourceSafeTest {

@@ -47,6 +47,25 @@ class TCommandContext {
   std::unique_ptr<TSession> session_;
 };
 
+// Makes a command over several items one change: the database takes all of them or none, the
+// local files are written once it has, and what the command printed about a change that did not
+// happen is taken back. A Read one gives every item the same snapshot.
+class TAllOrNothing {
+ public:
+  explicit TAllOrNothing(TCommandContext& context,
+                         sourcesafe::TBatch::TKind kind = sourcesafe::TBatch::Change);
+  ~TAllOrNothing();
+  TAllOrNothing(const TAllOrNothing&) = delete;
+  TAllOrNothing& operator=(const TAllOrNothing&) = delete;
+  void Commit();
+
+ private:
+  TOutput& out_;
+  std::size_t printed_;
+  sourcesafe::TBatch batch_;
+  bool committed_ = false;
+};
+
 struct TCommand {
   std::string_view name;
   std::vector<TOptionSpec> options;

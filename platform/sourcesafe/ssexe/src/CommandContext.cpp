@@ -13,6 +13,24 @@ TSession& TCommandContext::Session() {
   return *session_;
 }
 
+TAllOrNothing::TAllOrNothing(TCommandContext& context, sourcesafe::TBatch::TKind kind)
+    : out_(context.Out()), printed_(out_.Text().size()), batch_(context.Database(), kind) {}
+
+TAllOrNothing::~TAllOrNothing() {
+  if (!committed_ && out_.Text().size() > printed_) out_.Text().resize(printed_);
+}
+
+void TAllOrNothing::Commit() {
+  try {
+    batch_.Commit();
+  } catch (...) {
+    // When only a local file failed the database has the change, and the lines stand.
+    committed_ = batch_.Committed();
+    throw;
+  }
+  committed_ = true;
+}
+
 void TCommandContext::ExpectArguments(std::size_t least, std::size_t most) const {
   const std::size_t count = line_.Arguments().size();
   if (count >= least && count <= most) return;

@@ -58,10 +58,12 @@ void RunAdd(TCommandContext& context) {
       files.push_back(file);
     }
   }
+  TAllOrNothing change(context);
   for (const std::string& file : files) {
     const TItemInfo added = context.Database().AddFile(project.id, file, options);
     context.Out().Line("Added " + added.spec);
   }
+  change.Commit();
 }
 
 class TGetter {
@@ -125,7 +127,10 @@ class TGetter {
 void RunGet(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
   TGetter getter(context);
-  for (const TItemInfo& item : LookupAll(context)) getter.Get(item);
+  const std::vector<TItemInfo> items = LookupAll(context);
+  TAllOrNothing snapshot(context, sourcesafe::TBatch::Read);
+  for (const TItemInfo& item : items) getter.Get(item);
+  snapshot.Commit();
 }
 
 void RunCheckout(TCommandContext& context) {
@@ -136,12 +141,15 @@ void RunCheckout(TCommandContext& context) {
   options.writable = WritableMode(context.Options());
   if (context.Options().Has("M")) options.mode = sourcesafe::TCheckoutMode::Multiple;
   const auto folder = context.Options().Value("GL");
-  for (const TItemInfo& file : LookupFiles(context)) {
+  const std::vector<TItemInfo> files = LookupFiles(context);
+  TAllOrNothing change(context);
+  for (const TItemInfo& file : files) {
     const std::string localPath = context.Session().LocalPath(file, folder);
     if (options.getLocalCopy) EnsureFolder(localPath);
     const std::string used = context.Database().Checkout(file.id, localPath, options);
     context.Out().Line("Checked out " + file.spec + " to " + used);
   }
+  change.Commit();
 }
 
 void RunCheckin(TCommandContext& context) {
@@ -149,23 +157,46 @@ void RunCheckin(TCommandContext& context) {
   sourcesafe::TCheckinOptions options;
   options.comment = context.Comment();
   options.keepCheckedOut = context.Options().Has("K");
-  for (const TItemInfo& file : LookupFiles(context)) {
-    const sourcesafe::TCheckinResult result = context.Database().Checkin(file.id, "", options);
-    switch (result.outcome) {
-      case sourcesafe::TCheckinOutcome::NewVersion:
-        context.Out().Line("Checked in " + file.spec + " as version " +
-                           std::to_string(result.version) +
-                           (result.merged ? ", merged with the changes of others" : ""));
-        break;
-      case sourcesafe::TCheckinOutcome::Unchanged:
-        context.Out().Line(file.spec + " is unchanged");
-        break;
-      case sourcesafe::TCheckinOutcome::Conflicts:
-        throw ECommandError("Conflicts in " + file.spec +
-                            ": the local file holds them, your version is in " + result.backupSpec +
-                            "; the file stays checked out");
+  const std::vector<TItemInfo> files = LookupFiles(context);
+  std::vector<TItemInfo> conflicted;
+  {
+    TAllOrNothing change(context);
+    for (const TItemInfo& file : files) {
+      const sourcesafe::TCheckinResult result = context.Database().Checkin(file.id, "", options);
+      switch (result.outcome) {
+        case sourcesafe::TCheckinOutcome::NewVersion:
+          context.Out().Line("Checked in " + file.spec + " as version " +
+                             std::to_string(result.version) +
+                             (result.merged ? ", merged with the changes of others" : ""));
+          break;
+        case sourcesafe::TCheckinOutcome::Unchanged:
+          context.Out().Line(file.spec + " is unchanged");
+          break;
+        case sourcesafe::TCheckinOutcome::Conflicts:
+          conflicted.push_back(file);
+          break;
+      }
+    }
+    if (conflicted.empty()) {
+      change.Commit();
+      return;
     }
   }
+  // No file goes in while one has conflicts; those get the merge to resolve, in a change of
+  // their own.
+  TAllOrNothing conflicts(context);
+  std::string message;
+  for (const TItemInfo& file : conflicted) {
+    const sourcesafe::TCheckinResult result = context.Database().Checkin(file.id, "", options);
+    if (result.outcome != sourcesafe::TCheckinOutcome::Conflicts)
+      throw ECommandError(file.spec + " changed during the check-in; nothing was checked in");
+    message += (message.empty() ? "" : "; ") +
+               ("Conflicts in " + file.spec + ": the local file holds them, your version is in " +
+                result.backupSpec);
+  }
+  conflicts.Commit();
+  throw ECommandError(message + (conflicted.size() > 1 ? "; the files stay" : "; the file stays") +
+                      " checked out" + (files.size() > 1 ? "; no file was checked in" : ""));
 }
 
 void RunUndoCheckout(TCommandContext& context) {
@@ -173,10 +204,13 @@ void RunUndoCheckout(TCommandContext& context) {
   sourcesafe::TUndoLocalMode local = sourcesafe::TUndoLocalMode::Replace;
   if (context.Options().Has("G-")) local = sourcesafe::TUndoLocalMode::Leave;
   if (context.Options().Has("GD")) local = sourcesafe::TUndoLocalMode::Delete;
-  for (const TItemInfo& file : LookupFiles(context)) {
+  const std::vector<TItemInfo> files = LookupFiles(context);
+  TAllOrNothing change(context);
+  for (const TItemInfo& file : files) {
     context.Database().UndoCheckout(file.id, "", local);
     context.Out().Line("Undid the check-out of " + file.spec);
   }
+  change.Commit();
 }
 
 class TStatusLister {

@@ -102,18 +102,24 @@ void RunWorkfold(TCommandContext& context) {
 
 void RunDelete(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
-  for (const TItemInfo& item : LookupAll(context)) {
+  const std::vector<TItemInfo> items = LookupAll(context);
+  TAllOrNothing change(context);
+  for (const TItemInfo& item : items) {
     context.Database().SetDeleted(item.id, true);
     context.Out().Line("Deleted " + item.spec);
   }
+  change.Commit();
 }
 
 void RunRecover(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
-  for (const TItemInfo& item : LookupAll(context, true)) {
+  const std::vector<TItemInfo> items = LookupAll(context, true);
+  TAllOrNothing change(context);
+  for (const TItemInfo& item : items) {
     context.Database().SetDeleted(item.id, false);
     context.Out().Line("Recovered " + item.spec);
   }
+  change.Commit();
 }
 
 void RunDestroy(TCommandContext& context) {
@@ -124,10 +130,12 @@ void RunDestroy(TCommandContext& context) {
     auto item = context.Database().Find(spec);
     items.push_back(item ? *item : context.Database().Lookup(spec, true));
   }
+  TAllOrNothing change(context);
   for (const TItemInfo& item : items) {
     context.Database().Destroy(item.id);
     context.Out().Line("Destroyed " + item.spec);
   }
+  change.Commit();
 }
 
 }  // namespace

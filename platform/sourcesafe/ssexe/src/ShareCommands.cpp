@@ -49,10 +49,13 @@ void RunUnpin(TCommandContext& context) {
 
 void RunBranch(TCommandContext& context) {
   context.ExpectArguments(1, SIZE_MAX);
-  for (const TItemInfo& file : LookupFiles(context)) {
+  const std::vector<TItemInfo> files = LookupFiles(context);
+  TAllOrNothing change(context);
+  for (const TItemInfo& file : files) {
     context.Database().Branch(file.id, context.Comment());
     context.Out().Line("Branched " + file.spec);
   }
+  change.Commit();
 }
 
 }  // namespace

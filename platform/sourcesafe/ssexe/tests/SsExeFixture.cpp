@@ -85,8 +85,8 @@ void SsExeTest::CreateDatabase() {
   login_ = {{"SSDIR", "C:\\VSS"}, {"SSUSER", "Admin"}, {"SSPWD", "admin"}};
 }
 
-TRun SsExeTest::SS(const std::vector<std::string>& args,
-                   const std::map<std::string, std::optional<std::string>>& env) {
+pid_t SsExeTest::StartSS(const std::vector<std::string>& args,
+                         const std::map<std::string, std::optional<std::string>>& env) {
   std::map<std::string, std::string> variables;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -132,11 +132,19 @@ TRun SsExeTest::SS(const std::vector<std::string>& args,
       ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   fs::current_path(previous);
   posix_spawn_file_actions_destroy(&actions);
-  TRun run;
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program;
-    return run;
+    return -1;
   }
+  return pid;
+}
+
+TRun SsExeTest::SS(const std::vector<std::string>& args,
+                   const std::map<std::string, std::optional<std::string>>& env) {
+  TRun run;
+  const pid_t pid = StartSS(args, env);
+  if (pid < 0) return run;
+  const fs::path outFile = root_ / "ss.out", errFile = root_ / "ss.err";
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -4,6 +4,7 @@
 // cheap password hashing so that every run's login stays fast.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
@@ -32,6 +33,9 @@ class SsExeTest : public ::testing::Test {
   // nullopt value removes a variable.
   TRun SS(const std::vector<std::string>& args,
           const std::map<std::string, std::optional<std::string>>& env = {});
+  // Starts SS.EXE as SS() does (output to files in the test folder) and gives its process id.
+  pid_t StartSS(const std::vector<std::string>& args,
+                const std::map<std::string, std::optional<std::string>>& env = {});
 
   // Runs SS.EXE as the add-in does: one Windows command line (the program quoted, then the
   // arguments) through the platform's process functions, in C:\Work, with the fixture's login in

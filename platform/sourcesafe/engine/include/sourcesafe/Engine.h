@@ -28,6 +28,7 @@
 namespace sourcesafe {
 
 class TStore;
+class TTransaction;
 
 using TItemId = std::int64_t;  // one link of an item (a project, or a file in one project)
 using TDateTime = double;      // days since 1899-12-30, local time, as the platform counts them
@@ -263,8 +264,33 @@ class TDatabase {
   std::string IntegrityCheck();
 
  private:
+  friend class TBatch;
   TDatabase(std::unique_ptr<TStore> store, TSessionOptions options);
   std::unique_ptr<TStore> store_;
+};
+
+// Makes the operations of one session, from now until Commit(), one transaction: each still
+// checks its own work, but the database takes all of them or none, and the local files they
+// write wait until it has (a run killed after the commit left only local copies to fetch again).
+// Going without Commit() (an error) undoes them all. A Read batch only reads, and gives every
+// operation the same snapshot. One batch per session at a time.
+class TBatch {
+ public:
+  enum TKind { Change, Read };
+  explicit TBatch(TDatabase& database, TKind kind = Change);
+  ~TBatch();
+  TBatch(const TBatch&) = delete;
+  TBatch& operator=(const TBatch&) = delete;
+  // Commits, then writes the local files in the order the operations made them. A local file
+  // that cannot be written raises (the first such error) after the others were written.
+  void Commit();
+  // The database has the change (Commit() got past the commit).
+  bool Committed() const { return committed_; }
+
+ private:
+  TStore& store_;
+  std::unique_ptr<TTransaction> transaction_;
+  bool committed_ = false;
 };
 
 // Refuses (kInvalidName) names that are empty, hold "/", "\", ":" or control characters, or are
