@@ -211,7 +211,7 @@ struct TRegistry::OpenedKey {
 
 TRegistry::OpenedKey TRegistry::ReadOpenedKey() const {
   if (!keyOpen_ || !openedFile_) return {};
-  OpenedKey opened{openedFile_->Read()};
+  OpenedKey opened{openedFile_->Current()};
   if (opened.hive != openedHive_) {
     openedHive_ = opened.hive;
     openedKey_ = FindKey(*opened.hive, openedHivePath_, openedViewRoot_);

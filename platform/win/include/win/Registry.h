@@ -3,8 +3,9 @@
 // TRegistry. HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE are hive files under the environment's
 // prefix (see win/RegistryHive.h for the file format); HKEY_CLASSES_ROOT is a view of
 // HKEY_LOCAL_MACHINE\Software\Classes. Several processes may use the hives at the same time: every
-// write is a locked read-change-replace of the whole hive file, and every read sees the latest
-// file.
+// write is a locked read-change-replace of the whole hive file, and every read sees every write
+// that ended before it, in any process. A change made to a hive file by another program (an
+// editor) is seen from the next key opened.
 //
 // Key paths use "\" as separator. A path with a leading "\" starts at the root key, any other path
 // is relative to the open key (or to the root key when no key is open). Key and value names compare
@@ -146,8 +147,8 @@ class TRegistry {
   bool keyOpen_ = false;
   REGSAM keyAccess_ = 0;  // the rights the open key was opened with
   std::string currentPath_;
-  // The open key as last found: its hive file, its path there and, while the file's content is
-  // the same, the key itself (each read still checks the file once for other processes' writes).
+  // The open key as last found: its hive file, its path there and, while no write has ended
+  // since, the key itself.
   HiveFile* openedFile_ = nullptr;
   std::string openedHivePath_;
   bool openedViewRoot_ = false;
