@@ -188,7 +188,8 @@ bool HasInvalidCharacter(std::string_view part) {
 std::string ResolveName(const fs::path& folder, const std::string& part) {
   struct stat st {};
   if (::lstat((folder / part).c_str(), &st) == 0) return part;
-  return detail::FolderIndex::Instance().Match(folder, part);
+  if (::stat(folder.c_str(), &st) != 0) return {};
+  return detail::FolderIndex::Instance().Match(folder, st, part);
 }
 
 bool IsPrefixOf(const fs::path& root, const fs::path& path, std::size_t& depth) {
@@ -262,11 +263,24 @@ fs::path ToHostPath(std::string_view windowsPath) {
   if (drive == drives->end())
     PathError(windowsPath, "is on drive " + std::string(1, letter) + ":, which is not mapped");
   const std::vector<std::string> parts = NormalComponents(windowsPath.substr(3));
-  fs::path host = drive->second;
-  bool resolving = true;
+  fs::path exact = drive->second;
   for (const std::string& part : parts) {
     if (HasInvalidCharacter(part))
       PathError(windowsPath, "holds a character that names cannot have", ERROR_INVALID_NAME);
+    exact /= part;
+  }
+  // Where every name exists as written, each one is its own match. Most paths are that, or name a
+  // new file in a folder that exists as written: two look-ups then instead of one per name.
+  struct stat st {};
+  if (parts.empty() || ::lstat(exact.c_str(), &st) == 0) return exact;
+  if (fs::path folder = exact.parent_path();
+      ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const std::string name = detail::FolderIndex::Instance().Match(folder, st, parts.back());
+    return name.empty() ? exact : folder / name;
+  }
+  fs::path host = drive->second;
+  bool resolving = true;
+  for (const std::string& part : parts) {
     if (resolving) {
       const std::string name = ResolveName(host, part);
       if (!name.empty()) {

@@ -57,7 +57,8 @@ std::string FolderIndex::BestOf(const std::vector<std::string>& names, std::stri
   return best;
 }
 
-std::string FolderIndex::Match(const std::filesystem::path& folder, std::string_view part) {
+std::string FolderIndex::Match(const std::filesystem::path& folder, const struct stat& folderStat,
+                               std::string_view part) {
   std::lock_guard lock(mutex_);
   if (forked.exchange(false)) Reset();
   if (inotify_ >= 0 && folders_.count(folder.native())) {
@@ -65,9 +66,7 @@ std::string FolderIndex::Match(const std::filesystem::path& folder, std::string_
     const auto it = folders_.find(folder.native());
     if (it != folders_.end()) {
       // The path may lead to another folder now (a parent renamed): the watch follows the old one.
-      struct stat st {};
-      if (::stat(folder.c_str(), &st) == 0 && st.st_dev == it->second.device &&
-          st.st_ino == it->second.inode) {
+      if (folderStat.st_dev == it->second.device && folderStat.st_ino == it->second.inode) {
         it->second.lastUse = ++clock_;
         const auto names = it->second.byFolded.find(Folded(part));
         return names == it->second.byFolded.end() ? std::string() : BestOf(names->second, part);

@@ -7,6 +7,7 @@
 // first, so it answers exactly as a fresh read would. Small folders, and any folder the index
 // cannot watch, are read each time.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -30,8 +31,11 @@ class FolderIndex {
   FolderIndex& operator=(const FolderIndex&) = delete;
 
   // The name in folder that equals part without regard to case, the first in sorted order when
-  // several do; empty when there is none (or the folder cannot be read).
-  std::string Match(const std::filesystem::path& folder, std::string_view part);
+  // several do; empty when there is none (or the folder cannot be read). folderStat is a stat of
+  // folder made by the caller just before: it tells whether the path still leads to the folder
+  // that is indexed under it.
+  std::string Match(const std::filesystem::path& folder, const struct stat& folderStat,
+                    std::string_view part);
 
   // Folders with fewer names than this are read on every look-up.
   static constexpr std::size_t kMinNames = 64;
