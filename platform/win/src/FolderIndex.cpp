@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -186,6 +187,8 @@ void FolderIndex::ApplyQueuedChanges() {
         names.erase(existing);
       if (names.empty()) byFolded.erase(bucket);  // temporary files come and go by the thousand
     }
+    // A read that left room for the longest event found the queue empty: no need to ask again.
+    if (static_cast<std::size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) return;
   }
 }
 

@@ -85,7 +85,15 @@ TItemInfo TDatabase::Lookup(const std::string& spec, bool deleted) {
   return *item;
 }
 
-TItemInfo TDatabase::Item(TItemId id) { return store_->ReadItem(id); }
+TItemInfo TDatabase::Item(TItemId id) {
+  TLookupCache& cache = store_->lookups;
+  const bool cacheable = cache.Sync(store_->db);
+  if (cacheable)
+    if (const TItemInfo* kept = cache.ItemById(id)) return *kept;
+  TItemInfo item = store_->ReadItem(id);
+  if (cacheable) cache.KeepItemById(item);
+  return item;
+}
 
 std::vector<TItemInfo> TDatabase::Children(TItemId project, bool includeDeleted) {
   TTransaction transaction(store_->db, TTransaction::Read);

@@ -194,6 +194,9 @@ TSqlite::TSqlite(const std::filesystem::path& file, bool create)
   // process is past it.
   Exec("PRAGMA synchronous=NORMAL");
   Exec("PRAGMA foreign_keys=ON");
+  // Pages are read from a shared mapping of the file instead of one read call each: a Get reads
+  // every page of the content it writes.
+  Exec("PRAGMA mmap_size=1073741824");
 }
 
 TSqlite::~TSqlite() {
