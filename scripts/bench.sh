@@ -19,9 +19,10 @@ cmake --build --preset release -j3 --target bench_registry bench_ssapi bench_ssd
 bin=build/release/bin
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-common="--benchmark_repetitions=$reps --benchmark_report_aggregates_only=true --benchmark_format=csv"
-"$bin/bench_registry" $common >"$out/registry.csv" 2>/dev/null
-"$bin/bench_ssapi" --work "$work" $common >"$out/ssapi.csv" 2>/dev/null
+# The results go to a CSV file of their own: bench_ssapi prints its ratios on the console.
+common="--benchmark_repetitions=$reps --benchmark_report_aggregates_only=true --benchmark_out_format=csv"
+"$bin/bench_registry" $common --benchmark_out="$out/registry.csv" >/dev/null 2>&1
+"$bin/bench_ssapi" --work "$work" $common --benchmark_out="$out/ssapi.csv" >/dev/null 2>&1
 "$bin/bench_ssdiff" --runs "$reps" >"$out/ssdiff.txt" 2>&1
 
 # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,...
