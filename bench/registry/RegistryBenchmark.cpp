@@ -1,9 +1,11 @@
 // Reads of one setting as the add-in makes them (open the key, read the value, close the key),
 // from a hive of 10,000 values: with the hive unchanged since the last read, and with the hive
-// replaced by a write before every read.
+// replaced by a write before every read. The peer is the floor of any read that sees other
+// processes' writes without shared memory: one stat of the hive file.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +67,16 @@ void BM_ReadUnchangedHive(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ReadUnchangedHive);
+
+void BM_StatHive(benchmark::State& state) {
+  Prefix();
+  const std::string file =
+      (win::EnvironmentPrefix() / "registry" / "HKEY_CURRENT_USER.reg").string();
+  struct stat st {};
+  for (auto _ : state) benchmark::DoNotOptimize(::stat(file.c_str(), &st));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StatHive);
 
 void BM_ReadAfterWrite(benchmark::State& state) {
   Prefix();

@@ -1,8 +1,13 @@
 // Benchmarks of SourceSafe as the add-in uses it (activation and the automation interface):
 //   LookupAndIsCheckedOut  VSSItem(path) then IsCheckedOut, on random files of 100,000
-//   GetFiles / CopyFiles   Get of 1,000 files of 10 KB into an empty folder, and cp -R of the
-//                          same files in the same run; the ratio of the medians is printed last.
-// Run from the release build: bin/bench_ssapi [--benchmark_repetitions=5]
+//   SqliteLookup           its floor: one SQLite statement reading the same file's row and
+//                          check-out state on a connection of its own
+//   GetFiles / CopyFiles   Get of 1,000 and of 10,000 files of 10 KB into an empty folder, and
+//                          cp -R of the same files in the same run; the ratios of the medians are
+//                          printed last.
+// Run from the release build: bin/bench_ssapi [--work DIR] [--benchmark_repetitions=5]
+// --work keeps the databases in DIR and uses them again on the next run (making them takes
+// minutes); without it they go into a temporary folder removed at exit.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +21,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "sourcesafe/Engine.h"
 #include "ssapi/Activation.h"
@@ -32,10 +39,11 @@ using namespace ssapi;
 
 constexpr int kProjects = 100;
 constexpr int kFilesPerProject = 1000;  // 100,000 items
-constexpr int kGetFiles = 1000;
+constexpr int kGetCounts[] = {1000, 10000};
 constexpr std::size_t kGetFileSize = 10 * 1024;
 
 fs::path root;
+bool keepRoot = false;
 std::string ini;
 
 std::string Win(const fs::path& host) { return win::ToWindowsPath(host); }
@@ -46,20 +54,9 @@ std::string Name(int i) {
   return name;
 }
 
-void Prepare() {
-  std::string pattern = (fs::temp_directory_path() / "qrv-bench-ssapi-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  root = pattern;
-  win::SetEnvironmentPrefix(root / "prefix");
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-  win::HMODULE server = win::LoadLibrary(Win(bin / "SSAPI.DLL"));
-  auto registerServer =
-      reinterpret_cast<DllRegisterServerProc>(win::GetProcAddress(server, "DllRegisterServer"));
-  if (!registerServer || registerServer() != S_OK) std::abort();
-
+void MakeDatabase() {
   auto started = std::chrono::steady_clock::now();
   sourcesafe::TDatabase::Create(root / "db");
-  ini = Win(root / "db" / "srcsafe.ini");
   // The large database is filled through the engine directly: faster, same data.
   auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
   fs::path source = root / "source";
@@ -80,30 +77,62 @@ void Prepare() {
       engine->Checkout(item.id, (root / "co" / Name(f)).string(), options);
     }
   }
-  // The Get set: 1,000 files of 10 KB.
-  fs::path getSource = root / "getsource";
-  fs::create_directories(getSource);
-  auto project = engine->NewProject(engine->Root().id, "Get", "");
+  // The Get sets: projects of 1,000 and 10,000 files of 10 KB, each also in a folder for cp.
   std::mt19937 random(7);
-  for (int f = 0; f < kGetFiles; ++f) {
-    std::string content;
-    while (content.size() < kGetFileSize) content += "line " + std::to_string(random()) + "\n";
-    content.resize(kGetFileSize);
-    std::ofstream(getSource / Name(f), std::ios::binary) << content;
-    engine->AddFile(project.id, (getSource / Name(f)).string(), {});
+  for (int count : kGetCounts) {
+    fs::path getSource = root / ("getsource" + std::to_string(count));
+    fs::create_directories(getSource);
+    auto project = engine->NewProject(engine->Root().id, "Get" + std::to_string(count), "");
+    for (int f = 0; f < count; ++f) {
+      std::string content;
+      while (content.size() < kGetFileSize) content += "line " + std::to_string(random()) + "\n";
+      content.resize(kGetFileSize);
+      std::ofstream(getSource / Name(f), std::ios::binary) << content;
+      engine->AddFile(project.id, (getSource / Name(f)).string(), {});
+    }
   }
+  std::ofstream(root / "complete") << "1\n";
   std::fprintf(stderr, "database of %d items made in %.1f s\n", kProjects * kFilesPerProject,
                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
-void LookupAndIsCheckedOut(benchmark::State& state) {
-  auto database = CreateVSSDatabase();
-  database->Open(ini, "Admin", "");
+void Prepare(const char* work) {
+  if (work) {
+    root = fs::absolute(work);
+    keepRoot = true;
+    fs::create_directories(root);
+  } else {
+    std::string pattern = (fs::temp_directory_path() / "qrv-bench-ssapi-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+  }
+  win::SetEnvironmentPrefix(root / "prefix");
+  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  win::HMODULE server = win::LoadLibrary(Win(bin / "SSAPI.DLL"));
+  auto registerServer =
+      reinterpret_cast<DllRegisterServerProc>(win::GetProcAddress(server, "DllRegisterServer"));
+  if (!registerServer || registerServer() != S_OK) std::abort();
+  ini = Win(root / "db" / "srcsafe.ini");
+  if (!fs::exists(root / "complete")) {
+    std::error_code ignored;
+    fs::remove_all(root / "db", ignored);
+    MakeDatabase();
+  }
+}
+
+std::vector<std::string> RandomSpecs() {
   std::mt19937 random(1);
   std::vector<std::string> specs;
   for (int i = 0; i < 4096; ++i)
     specs.push_back("$/P" + std::to_string(random() % kProjects) + "/" +
                     Name(static_cast<int>(random() % kFilesPerProject)));
+  return specs;
+}
+
+void LookupAndIsCheckedOut(benchmark::State& state) {
+  auto database = CreateVSSDatabase();
+  database->Open(ini, "Admin", "");
+  const std::vector<std::string> specs = RandomSpecs();
   std::size_t next = 0;
   int checkedOut = 0;
   for (auto _ : state) {
@@ -111,6 +140,41 @@ void LookupAndIsCheckedOut(benchmark::State& state) {
     checkedOut += item->IsCheckedOut() != VSSFILE_NOTCHECKEDOUT;
   }
   benchmark::DoNotOptimize(checkedOut);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The floor: the same file's row and its check-out state in one prepared statement, each run in
+// its own read transaction, as a client of SQLite without any caching would do it.
+void SqliteLookup(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((root / "db" / "ssdata.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK)
+    std::abort();
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT e.id, COUNT(c.user) FROM entries p JOIN entries e ON e.parent = "
+                         "p.id LEFT JOIN checkouts c ON c.physical = e.physical WHERE p.parent = "
+                         "1 AND p.name = ? AND e.name = ? COLLATE NOCASE",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    std::abort();
+  std::vector<std::pair<std::string, std::string>> specs;
+  for (const std::string& spec : RandomSpecs()) {
+    std::size_t slash = spec.find('/', 2);
+    specs.emplace_back(spec.substr(2, slash - 2), spec.substr(slash + 1));
+  }
+  std::size_t next = 0;
+  std::int64_t checkedOut = 0;
+  for (auto _ : state) {
+    const auto& [project, file] = specs[next++ % specs.size()];
+    sqlite3_bind_text(stmt, 1, project.data(), static_cast<int>(project.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, file.data(), static_cast<int>(file.size()), SQLITE_STATIC);
+    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_int64(stmt, 0) == 0) std::abort();
+    checkedOut += sqlite3_column_int64(stmt, 1);
+    sqlite3_reset(stmt);
+  }
+  benchmark::DoNotOptimize(checkedOut);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -124,9 +188,10 @@ fs::path FreshTarget() {
 }
 
 void GetFiles(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   auto database = CreateVSSDatabase();
   database->Open(ini, "Admin", "");
-  auto project = database->VSSItem("$/Get", false);
+  auto project = database->VSSItem("$/Get" + std::to_string(count), false);
   for (auto _ : state) {
     state.PauseTiming();
     fs::path target = FreshTarget();
@@ -140,11 +205,11 @@ void GetFiles(benchmark::State& state) {
       item->Get(local, 0);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kGetFiles);
+  state.SetItemsProcessed(state.iterations() * count);
 }
 
 void CopyFiles(benchmark::State& state) {
-  std::string source = (root / "getsource").string();
+  std::string source = (root / ("getsource" + std::to_string(state.range(0)))).string();
   for (auto _ : state) {
     state.PauseTiming();
     std::string target = FreshTarget().string();
@@ -157,12 +222,16 @@ void CopyFiles(benchmark::State& state) {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
   }
-  state.SetItemsProcessed(state.iterations() * kGetFiles);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 BENCHMARK(LookupAndIsCheckedOut)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GetFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(CopyFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(SqliteLookup)->Unit(benchmark::kMicrosecond);
+// Get and cp take turns, so that both see the same load on a shared machine.
+BENCHMARK(GetFiles)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(CopyFiles)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(GetFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(CopyFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 // Prints the runs as usual and remembers the medians (or the single runs) for the ratio.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -172,14 +241,20 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (median || run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (times_.count("GetFiles") && times_.count("CopyFiles"))
-      std::printf("Get / cp of %d files of 10 KB: %.2f\n", kGetFiles,
-                  times_["GetFiles"] / times_["CopyFiles"]);
+    for (int count : kGetCounts) {
+      const std::string get = "GetFiles/" + std::to_string(count);
+      const std::string copy = "CopyFiles/" + std::to_string(count);
+      if (times_.count(get) && times_.count(copy))
+        std::printf("Get / cp of %d files of 10 KB: %.2f\n", count, times_[get] / times_[copy]);
+    }
+    if (times_.count("LookupAndIsCheckedOut/") && times_.count("SqliteLookup/"))
+      std::printf("Look-up and IsCheckedOut / SQLite point look-up: %.2f\n",
+                  times_["LookupAndIsCheckedOut/"] / times_["SqliteLookup/"]);
   }
 
  private:
@@ -190,10 +265,15 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Prepare();
+  const char* work = nullptr;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--work") work = argv[i + 1];
+  Prepare(work);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  FreshTarget();
+  if (keepRoot) return 0;
   std::error_code ignored;
   for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
     fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);

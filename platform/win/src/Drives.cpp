@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <vector>
 
+#include "FolderIndex.h"
 #include "WinText.h"
 #include "rtl/Strings.h"
 #include "win/Environment.h"
@@ -28,9 +30,11 @@ struct DriveCache {
   std::string prefix;
   bool fileExisted = false;
   timespec mtime{};
+  timespec ctime{};
+  ino_t inode = 0;
   off_t size = -1;
   bool valid = false;
-  std::map<char, fs::path> drives;
+  std::shared_ptr<const std::map<char, fs::path>> drives;  // shared: callers copy no paths
 };
 
 DriveCache& Cache() {
@@ -83,7 +87,7 @@ std::map<char, fs::path> ParseDrives(const std::string& text, const fs::path& pr
   return drives;
 }
 
-std::map<char, fs::path> CurrentDrives() {
+std::shared_ptr<const std::map<char, fs::path>> CurrentDrives() {
   const fs::path prefix = EnvironmentPrefix();
   const fs::path file = prefix / kDrivesFile;
   struct stat st {};
@@ -91,8 +95,10 @@ std::map<char, fs::path> CurrentDrives() {
   DriveCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
   if (cache.valid && cache.prefix == prefix.native() && cache.fileExisted == exists &&
-      (!exists || (cache.size == st.st_size && cache.mtime.tv_sec == st.st_mtim.tv_sec &&
-                   cache.mtime.tv_nsec == st.st_mtim.tv_nsec)))
+      (!exists ||
+       (cache.inode == st.st_ino && cache.size == st.st_size &&
+        cache.mtime.tv_sec == st.st_mtim.tv_sec && cache.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+        cache.ctime.tv_sec == st.st_ctim.tv_sec && cache.ctime.tv_nsec == st.st_ctim.tv_nsec)))
     return cache.drives;
   std::map<char, fs::path> drives;
   if (exists) {
@@ -106,10 +112,12 @@ std::map<char, fs::path> CurrentDrives() {
   cache.prefix = prefix.native();
   cache.fileExisted = exists;
   cache.mtime = exists ? st.st_mtim : timespec{};
+  cache.ctime = exists ? st.st_ctim : timespec{};
+  cache.inode = exists ? st.st_ino : 0;
   cache.size = exists ? st.st_size : -1;
-  cache.drives = drives;
+  cache.drives = std::make_shared<const std::map<char, fs::path>>(std::move(drives));
   cache.valid = true;
-  return drives;
+  return cache.drives;
 }
 
 std::string DrivesText(const std::map<char, fs::path>& drives, const fs::path& prefix) {
@@ -191,13 +199,8 @@ bool HasInvalidCharacter(std::string_view part) {
 std::string ResolveName(const fs::path& folder, const std::string& part) {
   struct stat st {};
   if (::lstat((folder / part).c_str(), &st) == 0) return part;
-  std::error_code ec;
-  std::string best;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (rtl::SameText(name, part) && (best.empty() || name < best)) best = name;
-  }
-  return best;
+  if (::stat(folder.c_str(), &st) != 0) return {};
+  return detail::FolderIndex::Instance().Match(folder, st, part);
 }
 
 bool IsPrefixOf(const fs::path& root, const fs::path& path, std::size_t& depth) {
@@ -245,7 +248,7 @@ std::optional<std::string> MapToWindows(const fs::path& path,
 
 }  // namespace
 
-std::map<char, fs::path> DriveMappings() { return CurrentDrives(); }
+std::map<char, fs::path> DriveMappings() { return *CurrentDrives(); }
 
 void MapDrive(char letter, const fs::path& hostFolder) {
   if (!IsDriveLetter(letter))
@@ -256,13 +259,13 @@ void MapDrive(char letter, const fs::path& hostFolder) {
     throw EOSError("Cannot map a drive to " + folder.string() +
                        ": the folder's name ends with a blank or a line break",
                    ERROR_BAD_PATHNAME);
-  auto drives = CurrentDrives();
+  auto drives = *CurrentDrives();
   drives[DriveLetter(letter)] = folder;
   WriteDrives(drives);
 }
 
 void UnmapDrive(char letter) {
-  auto drives = CurrentDrives();
+  auto drives = *CurrentDrives();
   if (drives.erase(DriveLetter(letter)) > 0 || !fs::exists(EnvironmentPrefix() / kDrivesFile))
     WriteDrives(drives);
 }
@@ -273,15 +276,28 @@ fs::path ToHostPath(std::string_view windowsPath) {
     PathError(windowsPath, "is not a full Windows path");
   const char letter = DriveLetter(windowsPath[0]);
   const auto drives = CurrentDrives();
-  const auto drive = drives.find(letter);
-  if (drive == drives.end())
+  const auto drive = drives->find(letter);
+  if (drive == drives->end())
     PathError(windowsPath, "is on drive " + std::string(1, letter) + ":, which is not mapped");
   const std::vector<std::string> parts = NormalComponents(windowsPath.substr(3));
-  fs::path host = drive->second;
-  bool resolving = true;
+  fs::path exact = drive->second;
   for (const std::string& part : parts) {
     if (HasInvalidCharacter(part))
       PathError(windowsPath, "holds a character that names cannot have", ERROR_INVALID_NAME);
+    exact /= part;
+  }
+  // Where every name exists as written, each one is its own match. Most paths are that, or name a
+  // new file in a folder that exists as written: two look-ups then instead of one per name.
+  struct stat st {};
+  if (parts.empty() || ::lstat(exact.c_str(), &st) == 0) return exact;
+  if (fs::path folder = exact.parent_path();
+      ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const std::string name = detail::FolderIndex::Instance().Match(folder, st, parts.back());
+    return name.empty() ? exact : folder / name;
+  }
+  fs::path host = drive->second;
+  bool resolving = true;
+  for (const std::string& part : parts) {
     if (resolving) {
       const std::string name = ResolveName(host, part);
       if (!name.empty()) {
@@ -298,7 +314,8 @@ fs::path ToHostPath(std::string_view windowsPath) {
 std::string ToWindowsPath(const fs::path& hostPath) {
   std::error_code ec;
   fs::path path = fs::absolute(hostPath, ec).lexically_normal();
-  const auto drives = CurrentDrives();
+  const auto drivesShared = CurrentDrives();
+  const auto& drives = *drivesShared;
   if (auto result = MapToWindows(path, drives)) return *result;
   // The path or a drive folder may be reached through a symbolic link.
   std::map<char, fs::path> canonicalDrives;

@@ -4,10 +4,12 @@
 
 namespace win {
 
-std::filesystem::path EnvironmentPrefix() {
+std::filesystem::path EnvironmentPrefix() { return EnvironmentPrefixText(); }
+
+std::string EnvironmentPrefixText() {
   if (const char* prefix = std::getenv("QRV_PREFIX"); prefix && *prefix) return prefix;
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : "/tmp") / ".quorvane";
+  return (std::filesystem::path(home && *home ? home : "/tmp") / ".quorvane").string();
 }
 
 void SetEnvironmentPrefix(const std::filesystem::path& prefix) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,10 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
   bool Valid() const { return fd_ >= 0; }
 
  private:
@@ -67,7 +72,7 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-std::string RootName(HKEY root) {
+const char* RootName(HKEY root) {
   switch (root) {
     case HKEY_CURRENT_USER:
       return "HKEY_CURRENT_USER";
@@ -104,19 +109,107 @@ HiveFile& HiveFile::For(HKEY root) {
   static std::mutex mutex;
   // Never destroyed: registry access from other static destructors stays valid.
   static auto& files = *new std::map<std::string, std::unique_ptr<HiveFile>>();
-  const std::string rootName = RootName(root);
-  std::filesystem::path path = EnvironmentPrefix() / "registry" / (rootName + ".reg");
+  // The file found last for each root, with the prefix it was found under: every key opened
+  // asks, and the prefix hardly ever changes.
+  struct Recent {
+    std::string prefix;
+    HiveFile* file = nullptr;
+  };
+  static Recent recent[2];
+  const bool user = root == HKEY_CURRENT_USER;
+  const char* rootName = RootName(root);
+  std::string prefix = EnvironmentPrefixText();
   std::lock_guard lock(mutex);
+  Recent& last = recent[user ? 0 : 1];
+  if (last.file && last.prefix == prefix) return *last.file;
+  std::filesystem::path path =
+      std::filesystem::path(prefix) / "registry" / (std::string(rootName) + ".reg");
   auto& file = files[path.string()];
   if (!file) file = std::make_unique<HiveFile>(std::move(path), rootName);
+  last = Recent{std::move(prefix), file.get()};
   return *file;
 }
 
 HiveFile::HiveFile(std::filesystem::path path, std::string rootName)
     : path_(std::move(path)), rootName_(std::move(rootName)) {}
 
+HiveFile::~HiveFile() {
+  if (writeCount_) ::munmap(const_cast<std::uint64_t*>(writeCount_), sizeof(std::uint64_t));
+}
+
+std::filesystem::path HiveFile::LockPath() const { return path_.string() + ".lock"; }
+
+std::uint64_t HiveFile::WriteCount() const {
+  return writeCount_ ? __atomic_load_n(writeCount_, __ATOMIC_ACQUIRE) : 0;
+}
+
+void HiveFile::MapWriteCount() {
+  mapTried_ = true;
+  countKnown_ = false;
+  if (writeCount_) ::munmap(const_cast<std::uint64_t*>(writeCount_), sizeof(std::uint64_t));
+  writeCount_ = nullptr;
+  // A hive written before counts were kept, or by another program, has no count yet: a reader
+  // that may write the folder starts it. Writers and readers only ever lengthen the file, so the
+  // mapped count stays within it.
+  const std::string lockPath = LockPath();
+  FileDescriptor fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (!fd.Valid()) fd.Reset(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) return;
+  if (st.st_size < static_cast<off_t>(sizeof(std::uint64_t)) &&
+      (::ftruncate(fd.Get(), sizeof(std::uint64_t)) != 0 || ::fstat(fd.Get(), &st) != 0 ||
+       st.st_size < static_cast<off_t>(sizeof(std::uint64_t))))
+    return;
+  void* map = ::mmap(nullptr, sizeof(std::uint64_t), PROT_READ, MAP_SHARED, fd.Get(), 0);
+  if (map != MAP_FAILED) writeCount_ = static_cast<const std::uint64_t*>(map);
+}
+
+void HiveFile::CountWrite(int lockFd) {
+  struct stat st {};
+  if (::fstat(lockFd, &st) != 0) return;
+  if (st.st_size < static_cast<off_t>(sizeof(std::uint64_t)) &&
+      ::ftruncate(lockFd, sizeof(std::uint64_t)) != 0)
+    return;  // readers then see the change at their next Read()
+  void* map = ::mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, lockFd, 0);
+  if (map == MAP_FAILED) return;
+  __atomic_fetch_add(static_cast<std::uint64_t*>(map), 1, __ATOMIC_RELEASE);
+  ::munmap(map, sizeof(std::uint64_t));
+}
+
 std::shared_ptr<const RegistryHive> HiveFile::Read() {
   std::lock_guard lock(cacheMutex_);
+  if (!mapTried_) MapWriteCount();
+  for (bool again = true;; again = false) {
+    // The count is taken before the file is checked, so a write that ends later moves it past
+    // cachedCount_.
+    const bool mapped = writeCount_ != nullptr;
+    const std::uint64_t count = WriteCount();
+    const bool wasCached = cached_, trusted = countKnown_;
+    const Identity previous = cachedIdentity_;
+    const std::uint64_t previousCount = cachedCount_;
+    wroteHere_ = false;
+    auto hive = ReadFile();
+    cachedCount_ = count;
+    countKnown_ = mapped && cached_;
+    const bool changed = !cached_ || cachedIdentity_ != previous;
+    if (!again || !wasCached || !changed || (mapped && (!trusted || count != previousCount)))
+      return hive;
+    // The file changed without its count moving here: written by another program, or the lock
+    // file was made or replaced since it was mapped. Map it again and check the file once more
+    // after taking the count from it.
+    MapWriteCount();
+  }
+}
+
+std::shared_ptr<const RegistryHive> HiveFile::Current() {
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (countKnown_ && !wroteHere_ && WriteCount() == cachedCount_) return cachedHive_;
+  }
+  return Read();
+}
+
+std::shared_ptr<const RegistryHive> HiveFile::ReadFile() {
   const auto identityOf = [](const struct stat& st) {
     return Identity{
         static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
@@ -169,18 +262,34 @@ bool FileIsWritable(const std::filesystem::path& path, const struct stat& st) {
   return user == 0 || user == st.st_uid || ::access(path.c_str(), W_OK) == 0;
 }
 
+bool SameFileState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
+         a.st_uid == b.st_uid && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 }  // namespace
 
 bool HiveFile::CanWrite() {
+  struct stat file {};
   {
     std::lock_guard lock(cacheMutex_);
+    if (fileExisted_ && writableKnown_ && SameFileState(fileStat_, writableStat_)) return true;
     if (fileExisted_ && !FileIsWritable(path_, fileStat_)) return false;
+    file = fileStat_;
   }
   // A folder that does not exist yet will be created in the nearest one that does.
   std::filesystem::path folder = path_.parent_path();
   while (::access(folder.c_str(), W_OK) != 0) {
     if (errno != ENOENT || !folder.has_relative_path()) return false;
     folder = folder.parent_path();
+  }
+  // Only a yes for an existing file is kept: a folder made read-only later still fails the write
+  // itself with a clear error.
+  std::lock_guard lock(cacheMutex_);
+  if (fileExisted_ && SameFileState(file, fileStat_)) {
+    writableStat_ = file;
+    writableKnown_ = true;
   }
   return true;
 }
@@ -195,8 +304,7 @@ void HiveFile::Modify(const std::function<bool(RegistryHive&)>& change) {
   if (error) FailWrite(path_, "cannot create the folder", error.value());
 
   // The lock file stays beside the hive; the lock itself dies with its process.
-  const std::string lockPath = path_.string() + ".lock";
-  FileDescriptor lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  FileDescriptor lockFd(::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   if (!lockFd.Valid()) FailWrite(path_, "cannot open the lock file", errno);
   while (::flock(lockFd.Get(), LOCK_EX) != 0) {
     if (errno != EINTR) FailWrite(path_, "cannot lock", errno);
@@ -262,6 +370,10 @@ void HiveFile::Modify(const std::function<bool(RegistryHive&)>& change) {
   // The folder is not synced after the rename: a power loss may then undo the last change, but
   // it leaves the old or the new file whole, and syncing would double the cost of every write.
   if (::rename(temporary.c_str(), path_.c_str()) != 0) discard("cannot replace the hive");
+  CountWrite(lockFd.Get());
+  // This process's own mapping may be of a lock file since replaced: check the file next time.
+  std::lock_guard lock(cacheMutex_);
+  wroteHere_ = true;
 }
 
 }  // namespace win

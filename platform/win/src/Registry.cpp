@@ -83,6 +83,16 @@ TRegistry::TRegistry(REGSAM access) : access_(access) {}
 
 TRegistry::~TRegistry() = default;
 
+void TRegistry::Opened(const Location& location, std::shared_ptr<const RegistryHive> hive,
+                       const RegKey* key) {
+  keyOpen_ = true;
+  openedFile_ = location.file;
+  openedHivePath_ = location.hivePath;
+  openedViewRoot_ = location.IsViewRoot();
+  openedHive_ = std::move(hive);
+  openedKey_ = key;
+}
+
 void TRegistry::SetRootKey(HKEY root) {
   CloseKey();
   rootKey_ = root;
@@ -118,10 +128,11 @@ const RegKey* FindKey(const RegistryHive& hive, const std::string& hivePath, boo
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   Location location = Resolve(key);
   if (!location.valid) return false;
-  const auto hive = location.file->Read();
+  auto hive = location.file->Read();
   // As on the original platform, asking for write rights on a hive the user cannot change fails.
   if ((access_ & kWriteRights) && !location.file->CanWrite()) return false;
-  if (!FindKey(*hive, location.hivePath, location.IsViewRoot())) {
+  const RegKey* found = FindKey(*hive, location.hivePath, location.IsViewRoot());
+  if (!found) {
     if (!canCreate || !(access_ & KEY_CREATE_SUB_KEY)) return false;
     const bool created = TryModify(*location.file, [&](RegistryHive& latest) {
       if (latest.FindKey(location.hivePath)) return false;
@@ -129,8 +140,9 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
       return true;
     });
     if (!created) return false;
+    hive = nullptr;  // the key is in the new file
   }
-  keyOpen_ = true;
+  Opened(location, std::move(hive), found);
   keyAccess_ = access_;
   currentPath_ = std::move(location.viewPath);
   return true;
@@ -139,10 +151,11 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   Location location = Resolve(key);
   if (!location.valid) return false;
-  const auto hive = location.file->Read();
-  if (!FindKey(*hive, location.hivePath, location.IsViewRoot())) return false;
+  auto hive = location.file->Read();
+  const RegKey* found = FindKey(*hive, location.hivePath, location.IsViewRoot());
+  if (!found) return false;
   access_ = KEY_READ;
-  keyOpen_ = true;
+  Opened(location, std::move(hive), found);
   keyAccess_ = KEY_READ;
   currentPath_ = std::move(location.viewPath);
   return true;
@@ -165,6 +178,9 @@ bool TRegistry::CreateKey(const std::string& key) {
 
 void TRegistry::CloseKey() {
   keyOpen_ = false;
+  openedFile_ = nullptr;
+  openedHive_ = nullptr;
+  openedKey_ = nullptr;
   keyAccess_ = 0;
   currentPath_.clear();
 }
@@ -194,10 +210,13 @@ struct TRegistry::OpenedKey {
 };
 
 TRegistry::OpenedKey TRegistry::ReadOpenedKey() const {
-  if (!keyOpen_) return {};
-  const Location location = Resolve("\\" + currentPath_);
-  OpenedKey opened{location.file->Read()};
-  opened.key = FindKey(*opened.hive, location.hivePath, location.IsViewRoot());
+  if (!keyOpen_ || !openedFile_) return {};
+  OpenedKey opened{openedFile_->Current()};
+  if (opened.hive != openedHive_) {
+    openedHive_ = opened.hive;
+    openedKey_ = FindKey(*opened.hive, openedHivePath_, openedViewRoot_);
+  }
+  opened.key = openedKey_;
   return opened;
 }
 

@@ -54,7 +54,12 @@ bool HasControlCharacter(std::string_view text, bool allowTab) {
 }  // namespace
 
 // Windows compares registry names by their upper-case form.
-std::string FoldRegistryName(std::string_view name) { return rtl::AnsiUpperCase(name); }
+std::string FoldRegistryName(std::string_view name) {
+  // Nearly every name is ASCII, which needs no decoding; the result is the same.
+  if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; }))
+    return rtl::UpperCase(name);
+  return rtl::AnsiUpperCase(name);
+}
 
 std::vector<std::string_view> SplitKeyPath(std::string_view path) {
   std::vector<std::string_view> segments;
@@ -133,9 +138,11 @@ bool RegKey::DeleteValue(std::string_view name) {
 
 RegKey* RegistryHive::FindKey(std::string_view path) {
   RegKey* key = &root_;
-  for (std::string_view segment : SplitKeyPath(path)) {
-    key = key->FindSubKey(segment);
-    if (!key) return nullptr;
+  for (std::size_t start = 0; key && start < path.size();) {
+    std::size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) key = key->FindSubKey(path.substr(start, end - start));
+    start = end + 1;
   }
   return key;
 }

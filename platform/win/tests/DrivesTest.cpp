@@ -62,6 +62,38 @@ TEST_F(DrivesTest, AmbiguousNamesPreferTheExactOneThenSortedOrder) {
   EXPECT_EQ(ToHostPath("C:\\dir\\readme.txt"), driveC_ / "dir/README.txt");  // byte order first
 }
 
+// Folders large enough to be indexed (and watched) rather than read on every look-up: another
+// process creating, renaming, deleting names and replacing the folder between look-ups.
+TEST_F(DrivesTest, LargeFoldersStayCorrectWhileAnotherProcessChangesThem) {
+  for (int i = 0; i < 200; ++i) MakeFile("Big/File" + std::to_string(i) + ".pas");
+  const fs::path big = driveC_ / "Big";
+  const auto shell = [&](const std::string& command) {
+    ASSERT_EQ(std::system(("cd '" + big.string() + "/..' && " + command).c_str()), 0) << command;
+  };
+  // Twice: the first look-up reads and indexes the folder, the second answers from the index.
+  for (int round = 0; round < 2; ++round)
+    EXPECT_EQ(ToHostPath("C:\\big\\NEW.txt"), big / "NEW.txt");
+
+  struct Step {
+    const char* command;  // run by another process
+    const char* windows;
+    const char* host;  // relative to drive C's folder
+  };
+  const Step steps[] = {
+      {"touch Big/New.Txt", "C:\\big\\NEW.txt", "Big/New.Txt"},
+      {"touch Big/NEW.TXT", "C:\\big\\new.txt", "Big/NEW.TXT"},  // sorted order: upper case first
+      {"rm Big/NEW.TXT", "C:\\big\\new.txt", "Big/New.Txt"},
+      {"mv Big/New.Txt Big/Moved.txt", "C:\\big\\new.txt", "Big/new.txt"},
+      {"true", "C:\\big\\MOVED.TXT", "Big/Moved.txt"},
+      {"mv Big Old && mkdir Big && touch Big/moved.TXT", "C:\\big\\MOVED.TXT", "Big/moved.TXT"},
+      {"rm -r Big && mkdir Big", "C:\\big\\MOVED.TXT", "Big/MOVED.TXT"},
+  };
+  for (const Step& step : steps) {
+    shell(step.command);
+    EXPECT_EQ(ToHostPath(step.windows), driveC_ / step.host) << step.command;
+  }
+}
+
 TEST_F(DrivesTest, RefusesUnmappedDrivesAndRelativePathsNamingThePath) {
   for (const char* path : {"Q:\\Work\\Main.pas", "Work\\Main.pas", "\\Work", "C:Work", ""}) {
     try {

@@ -44,6 +44,41 @@ TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceLoseNoValue) {
   }
 }
 
+// Runs reg_writer to write the value `name` (holding its own name) into HKEY_CURRENT_USER\<key>.
+int WriteInChild(const std::string& key, const std::string& name) {
+  testing::Child child = testing::StartHelper("reg_writer", {"values", key, name, "1"});
+  if (child.pid <= 0 || ::write(child.input, "go\n", 3) != 3) return -1;
+  return testing::Wait(child);
+}
+
+TEST_F(RegistryProcessTest, AKeyHeldOpenSeesWritesOfOtherProcessesAlsoAfterTheLockFileIsReplaced) {
+  const std::string key = "Software\\Seen";
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(key, true));
+  registry.WriteString("Own", "own");
+  // Reads of an unchanged hive now answer from memory.
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(registry.ReadString("Own"), "own");
+
+  ASSERT_EQ(WriteInChild(key, "A"), 0);
+  EXPECT_EQ(registry.ReadString("A0"), "A0");
+  EXPECT_EQ(registry.GetValueNames().size(), 2u);
+
+  // A lock file deleted or replaced under the readers (a restored backup): the next key opened
+  // finds the new one, and from then on the open key sees every write again.
+  const std::filesystem::path lock = HivePath().string() + ".lock";
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "deleted");
+    ASSERT_TRUE(std::filesystem::remove(lock));
+    if (replace) WriteFile(lock, std::string(8, '\0'));
+    const std::string first = replace ? "C" : "B";
+    ASSERT_EQ(WriteInChild(key, first), 0);
+    ASSERT_TRUE(registry.OpenKey("\\" + key, false));
+    EXPECT_EQ(registry.ReadString(first + "0"), first + "0");
+    ASSERT_EQ(WriteInChild(key, first + "x"), 0);
+    EXPECT_EQ(registry.ReadString(first + "x0"), first + "x0");
+  }
+}
+
 // What reg_writer's churn writes at step n.
 std::string ChurnPayload(long n) {
   const std::string mark = std::to_string(n);

@@ -388,11 +388,15 @@ TEST_F(RegistryTest, ReadsSeeTheLatestFileAfterItChanges) {
     writer.WriteString("Value", "v" + std::to_string(i % 10));
     EXPECT_EQ(reader.ReadString("Value"), "v" + std::to_string(i % 10));
   }
-  // So is a change made in place by another program.
+  // So is a change made in place by another program, from the next key opened: such a program
+  // does not count its write where the registry's readers look.
   std::string text = ReadFile(HivePath());
   text.replace(text.find("\"v9\""), 4, "\"edited\"");
   WriteFile(HivePath(), text);
+  ASSERT_TRUE(reader.OpenKey("\\Software\\Cache", false));
   EXPECT_EQ(reader.ReadString("Value"), "edited");
+  writer.WriteString("Value", "after the edit");
+  EXPECT_EQ(reader.ReadString("Value"), "after the edit");
 }
 
 }  // namespace

@@ -41,23 +41,19 @@ std::string JoinLocal(const std::string& folder, const std::string& name) {
   return folder + delimiter + name;
 }
 
-}  // namespace
-
-TItemInfo TDatabase::Root() { return store_->ReadItem(1); }
-
-std::optional<TItemInfo> TDatabase::Find(const std::string& spec, bool deleted) {
+std::optional<TItemInfo> FindInStore(TStore& store, const std::string& spec, bool deleted) {
   bool valid = false;
   std::vector<std::string> parts = SplitSpec(spec, valid);
   if (!valid) return std::nullopt;
   if (parts.empty()) {
     if (deleted) return std::nullopt;
-    return Root();
+    return store.ReadItem(1);
   }
   TItemId current = 1;
   std::string path = "$";
   std::optional<TItemInfo> item;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    item = store_->FindChild(current, parts[i]);
+    item = store.FindChild(current, parts[i]);
     if (!item) return std::nullopt;
     bool last = i + 1 == parts.size();
     if (!last && (item->type != TItemType::Project || item->deleted)) return std::nullopt;
@@ -69,13 +65,35 @@ std::optional<TItemInfo> TDatabase::Find(const std::string& spec, bool deleted) 
   return item;
 }
 
+}  // namespace
+
+TItemInfo TDatabase::Root() { return store_->ReadItem(1); }
+
+std::optional<TItemInfo> TDatabase::Find(const std::string& spec, bool deleted) {
+  TLookupCache& cache = store_->lookups;
+  const bool cacheable = cache.Sync(store_->db);
+  if (cacheable)
+    if (const std::optional<TItemInfo>* kept = cache.Item(spec, deleted)) return *kept;
+  std::optional<TItemInfo> item = FindInStore(*store_, spec, deleted);
+  if (cacheable) cache.KeepItem(spec, deleted, item);
+  return item;
+}
+
 TItemInfo TDatabase::Lookup(const std::string& spec, bool deleted) {
   std::optional<TItemInfo> item = Find(spec, deleted);
   if (!item) NotFound(spec);
   return *item;
 }
 
-TItemInfo TDatabase::Item(TItemId id) { return store_->ReadItem(id); }
+TItemInfo TDatabase::Item(TItemId id) {
+  TLookupCache& cache = store_->lookups;
+  const bool cacheable = cache.Sync(store_->db);
+  if (cacheable)
+    if (const TItemInfo* kept = cache.ItemById(id)) return *kept;
+  TItemInfo item = store_->ReadItem(id);
+  if (cacheable) cache.KeepItemById(item);
+  return item;
+}
 
 std::vector<TItemInfo> TDatabase::Children(TItemId project, bool includeDeleted) {
   TTransaction transaction(store_->db, TTransaction::Read);

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "Clock.h"
@@ -106,17 +108,57 @@ void RemoveLocalFile(const std::filesystem::path& file) {
   if (::unlink(file.c_str()) != 0 && errno != ENOENT) FileError("delete", file, errno);
 }
 
+namespace {
+
+// Prepared files held open (unnamed until their commit) at once in this process; more go to named
+// temporary files, so that a batch of thousands of files does not run out of descriptors.
+constexpr int kMaxOpenPrepared = 128;
+std::atomic<int> openPrepared{0};
+
+int OpenUnnamed(const std::filesystem::path& folder) {
+  // An unnamed file is named through its /proc link.
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  if (!linkable) {
+    errno = ENOTSUP;
+    return -1;
+  }
+  if (openPrepared.fetch_add(1) >= kMaxOpenPrepared) {
+    openPrepared.fetch_sub(1);
+    errno = EMFILE;
+    return -1;
+  }
+  const int fd =
+      ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) openPrepared.fetch_sub(1);
+  return fd;
+}
+
+}  // namespace
+
 TPreparedFile::TPreparedFile(const std::filesystem::path& target, const std::string& content,
                              bool readOnly, std::optional<TDateTime> time,
                              std::optional<unsigned> mode)
     : target_(target) {
   std::filesystem::path folder = target.parent_path();
-  std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) FileError("create the folder", folder, error.value());
-  temp_ = folder / ("." + target.filename().string() + ".ss" + RandomHex() + ".tmp");
-  int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) FileError("write", target, errno);
+  // Where the file system allows, the content goes into an unnamed file in the target's folder,
+  // which gets its name at the commit: one change of the folder instead of a create and a rename.
+  int fd = OpenUnnamed(folder);
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) FileError("create the folder", folder, error.value());
+    fd = OpenUnnamed(folder);
+  }
+  if (fd >= 0) {
+    unnamed_ = fd;
+  } else {
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (error) FileError("create the folder", folder, error.value());
+    temp_ = folder / ("." + target.filename().string() + ".ss" + RandomHex() + ".tmp");
+    fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) FileError("write", target, errno);
+  }
   try {
     // No fsync: the rename already guarantees that a crashed process leaves the old or the new
     // file, and local copies can always be fetched again.
@@ -132,18 +174,49 @@ TPreparedFile::TPreparedFile(const std::filesystem::path& target, const std::str
     const mode_t bits = mode ? static_cast<mode_t>(*mode) : (readOnly ? 0444 : 0644);
     if (::fchmod(fd, bits) != 0) FileError("write", target, errno);
   } catch (...) {
-    ::close(fd);
-    ::unlink(temp_.c_str());
+    if (unnamed_ < 0) ::close(fd);
+    Discard();
     throw;
   }
-  ::close(fd);
+  if (unnamed_ < 0) ::close(fd);
+}
+
+void TPreparedFile::Discard() {
+  if (unnamed_ >= 0) {
+    ::close(unnamed_);  // an unnamed file goes with its last descriptor
+    unnamed_ = -1;
+    openPrepared.fetch_sub(1);
+  } else if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+  }
 }
 
 TPreparedFile::~TPreparedFile() {
-  if (!committed_) ::unlink(temp_.c_str());
+  if (!committed_) Discard();
 }
 
 void TPreparedFile::Commit() {
+  if (unnamed_ >= 0) {
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", unnamed_);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      Discard();
+      committed_ = true;
+      return;
+    }
+    // The target exists (its old copy is replaced in one step below), or /proc is missing: the
+    // file gets a temporary name first.
+    const int error = errno;
+    temp_ =
+        target_.parent_path() / ("." + target_.filename().string() + ".ss" + RandomHex() + ".tmp");
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      temp_.clear();
+      FileError("replace", target_, error == EEXIST ? errno : error);
+    }
+    ::close(unnamed_);
+    unnamed_ = -1;
+    openPrepared.fetch_sub(1);
+  }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) FileError("replace", target_, errno);
   committed_ = true;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Local files as the engine writes them: the content goes to a temporary file beside the target,
-// gets its attributes and time, and is renamed into place, so a crash never leaves a half-written
-// file behind.
+// Local files as the engine writes them: the content goes to a temporary file beside the target
+// (unnamed where the file system allows), gets its attributes and time, and is then named or
+// renamed into place, so a crash never leaves a half-written file behind.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,8 +34,11 @@ class TPreparedFile {
   void Commit();
 
  private:
+  void Discard();
+
   std::filesystem::path target_;
-  std::filesystem::path temp_;
+  std::filesystem::path temp_;  // the named temporary file, when there is one
+  int unnamed_ = -1;            // the unnamed file's descriptor, while it waits for its name
   bool committed_ = false;
 };
 

@@ -72,17 +72,26 @@ std::string ResolveLocal(TDatabase& database, TItemId id, const std::string& loc
   return local;
 }
 
-}  // namespace
-
-TCheckoutStatus TDatabase::CheckoutStatus(TItemId id) {
-  auto row = store_->db.Query(
+TCheckoutStatus ReadCheckoutStatus(TStore& store, TItemId id) {
+  auto row = store.db.Query(
       "SELECT COUNT(e.id), COUNT(c.user), COALESCE(MAX(c.user = ?1), 0) FROM entries e "
       "LEFT JOIN checkouts c ON c.physical = e.physical WHERE e.id = ?2");
-  row.Bind(1, store_->user).Bind(2, id);
+  row.Bind(1, store.user).Bind(2, id);
   row.Step();
   if (row.Int(0) == 0) Raise(kItemNotFound, "The item no longer exists in the SourceSafe database");
   if (row.Int(2) != 0) return TCheckoutStatus::CurrentUser;
   return row.Int(1) > 0 ? TCheckoutStatus::OtherUser : TCheckoutStatus::NotCheckedOut;
+}
+
+}  // namespace
+
+TCheckoutStatus TDatabase::CheckoutStatus(TItemId id) {
+  const bool cacheable = store_->lookups.Sync(store_->db);
+  if (cacheable)
+    if (const TCheckoutStatus* kept = store_->lookups.Checkout(id)) return *kept;
+  const TCheckoutStatus status = ReadCheckoutStatus(*store_, id);
+  if (cacheable) store_->lookups.KeepCheckout(id, status);
+  return status;
 }
 
 std::vector<TCheckoutInfo> TDatabase::Checkouts(TItemId id) {

@@ -1,8 +1,13 @@
 #include "Sqlite.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -24,7 +29,70 @@ int OnBusy(void* timeoutMs, int count) {
   std::this_thread::sleep_for(std::chrono::microseconds(sleepUs));
   return 1;
 }
+constexpr std::size_t kCounterFileSize = 4096;
 }  // namespace
+
+TChangeCounter::~TChangeCounter() {
+  if (map_) ::munmap(map_, kCounterFileSize);
+}
+
+std::uint64_t* TChangeCounter::Map() {
+  // The file may have been replaced (a restored database): the path decides, not the mapping.
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) == 0 && map_ && st.st_dev == device_ && st.st_ino == inode_ &&
+      st.st_size >= static_cast<off_t>(kCounterFileSize))
+    return static_cast<std::uint64_t*>(map_);
+  if (map_) ::munmap(map_, kCounterFileSize);
+  map_ = nullptr;
+  writable_ = true;
+  int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    writable_ = false;
+    fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &st) == 0 && st.st_size < static_cast<off_t>(kCounterFileSize) && writable_)
+    if (::ftruncate(fd, kCounterFileSize) == 0) ::fstat(fd, &st);
+  if (st.st_size >= static_cast<off_t>(kCounterFileSize)) {
+    void* map = ::mmap(nullptr, kCounterFileSize, writable_ ? PROT_READ | PROT_WRITE : PROT_READ,
+                       MAP_SHARED, fd, 0);
+    if (map != MAP_FAILED) {
+      map_ = map;
+      device_ = st.st_dev;
+      inode_ = st.st_ino;
+    }
+  }
+  ::close(fd);
+  return static_cast<std::uint64_t*>(map_);
+}
+
+std::optional<std::uint64_t> TChangeCounter::Committed() {
+  std::uint64_t* counts = Map();
+  if (!counts) return std::nullopt;
+  const std::uint64_t ended = std::atomic_ref<std::uint64_t>(counts[1]).load();
+  const std::uint64_t begun = std::atomic_ref<std::uint64_t>(counts[0]).load();
+  if (begun != ended) return std::nullopt;
+  return ended;
+}
+
+std::uint64_t TChangeCounter::Begin() {
+  std::uint64_t* counts = Map();
+  if (!counts || !writable_) return 0;
+  return std::atomic_ref<std::uint64_t>(counts[0]).fetch_add(1) + 1;
+}
+
+void TChangeCounter::End(std::uint64_t begun) {
+  if (!begun || !map_ || !writable_) return;
+  std::atomic_ref<std::uint64_t> ended(static_cast<std::uint64_t*>(map_)[1]);
+  std::uint64_t seen = ended.load();
+  while (seen < begun && !ended.compare_exchange_weak(seen, begun)) {
+  }
+}
+
+void TChangeCounter::Changed() {
+  std::uint64_t* counts = Map();
+  if (counts && writable_) std::atomic_ref<std::uint64_t>(counts[0]).fetch_add(1);
+}
 
 TStatement::TStatement(TSqlite& db, sqlite3_stmt* stmt, bool* inUse)
     : db_(&db), stmt_(stmt), inUse_(inUse) {}
@@ -79,6 +147,7 @@ TStatement& TStatement::BindNull(int index) {
 bool TStatement::Step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
+  if (!sqlite3_stmt_readonly(stmt_)) db_->Wrote();
   if (rc == SQLITE_DONE) return false;
   db_->Fail("step");
 }
@@ -107,7 +176,8 @@ bool TStatement::IsNull(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-TSqlite::TSqlite(const std::filesystem::path& file, bool create) {
+TSqlite::TSqlite(const std::filesystem::path& file, bool create)
+    : changes_(file.string() + "-changes") {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -125,6 +195,9 @@ TSqlite::TSqlite(const std::filesystem::path& file, bool create) {
     // process is past it.
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
+    // Pages are read from a shared mapping of the file instead of one read call each: a Get reads
+    // every page of the content it writes.
+    Exec("PRAGMA mmap_size=1073741824");
   } catch (...) {
     // No destructor runs for a constructor that throws.
     sqlite3_close(db_);
@@ -202,12 +275,28 @@ void TSqlite::Fail(const std::string& what) const {
   throw ESourceSafeError(kUnexpected, "SourceSafe database error (" + what + "): " + message);
 }
 
+void TSqlite::Wrote() {
+  if (transactionDepth_ == 0)
+    changes_.Changed();
+  else if (!writeTransaction_)
+    uncountedWrite_ = true;  // counted when the transaction ends
+}
+
+void TSqlite::TransactionEnded() {
+  changes_.End(begun_);
+  begun_ = 0;
+  if (uncountedWrite_) changes_.Changed();
+  uncountedWrite_ = false;
+}
+
 TTransaction::TTransaction(TSqlite& db, TKind kind) : db_(db), outer_(db.transactionDepth_ == 0) {
   if (outer_) {
     if (db_.Control(kind == Immediate ? "BEGIN IMMEDIATE" : "BEGIN") != SQLITE_OK)
       db_.Fail("begin");
     db_.writeTransaction_ = kind == Immediate;
     db_.innerFailed_ = false;
+    // Under the write lock: no other writer is between its Begin and End now.
+    if (kind == Immediate) db_.begun_ = db_.changes_.Begin();
   } else if (kind == Immediate && !db_.writeTransaction_) {
     // A read transaction cannot safely become a writer: another process may have written since.
     throw ESourceSafeError(kUnexpected, "Internal error: a change inside a read transaction");
@@ -218,17 +307,21 @@ TTransaction::TTransaction(TSqlite& db, TKind kind) : db_(db), outer_(db.transac
 TTransaction::~TTransaction() {
   --db_.transactionDepth_;
   if (done_) return;
-  if (outer_)
+  if (outer_) {
     db_.Control("ROLLBACK");
-  else
+    db_.TransactionEnded();
+  } else {
     db_.innerFailed_ = true;
+  }
 }
 
 void TTransaction::Commit() {
   if (outer_) {
+    // On a throw the destructor rolls back and ends the count.
     if (db_.innerFailed_)
       throw ESourceSafeError(kUnexpected, "A part of the change failed; nothing was changed");
     if (db_.Control("COMMIT") != SQLITE_OK) db_.Fail("commit");
+    db_.TransactionEnded();
   }
   done_ = true;
 }

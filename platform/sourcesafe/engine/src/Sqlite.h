@@ -2,6 +2,8 @@
 // A small RAII layer over SQLite: one connection, cached prepared statements with bound
 // parameters (never text pasted into SQL), and transactions that roll back unless committed.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -16,6 +18,39 @@ struct sqlite3_stmt;
 namespace sourcesafe {
 
 class TSqlite;
+
+// A count of the changes committed to a database, in a small file beside it that every process
+// maps into memory, so that a reader can tell without asking SQLite (whose every read transaction
+// costs several system calls) that nothing was committed since it last looked. Writers count
+// "begun" after taking the write lock and set "ended" to their own count after the commit or
+// rollback; while the two differ a change may be under way, and a writer killed in between
+// leaves them differing until the next writer ends. A write outside a transaction counts
+// "begun" once it is done.
+class TChangeCounter {
+ public:
+  explicit TChangeCounter(std::filesystem::path file) : file_(std::move(file)) {}
+  ~TChangeCounter();
+  TChangeCounter(const TChangeCounter&) = delete;
+  TChangeCounter& operator=(const TChangeCounter&) = delete;
+
+  // The count of the changes committed so far; nullopt while one may be under way or when the
+  // file cannot be had (then nothing may be taken from a cache).
+  std::optional<std::uint64_t> Committed();
+  // Returns the writer's own count, 0 when the file cannot be had.
+  std::uint64_t Begin();
+  void End(std::uint64_t begun);
+  // A change committed without Begin.
+  void Changed();
+
+ private:
+  std::uint64_t* Map();  // the two counts, nullptr when unavailable
+
+  std::filesystem::path file_;
+  void* map_ = nullptr;
+  bool writable_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
 
 // A prepared statement in use: bind, step, read columns. Resets itself when it goes.
 class TStatement {
@@ -75,6 +110,11 @@ class TSqlite {
   bool InTransaction() const { return transactionDepth_ > 0; }
   // How long a writer waits for another process's transaction before the database is "busy".
   void SetBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
+  // The committed state's count for a read that may be answered from a cache: nullopt inside a
+  // transaction (whose snapshot may be older) and while a change may be under way.
+  std::optional<std::uint64_t> CommittedStamp() {
+    return transactionDepth_ > 0 ? std::nullopt : changes_.Committed();
+  }
 
   [[noreturn]] void Fail(const std::string& what) const;
 
@@ -97,6 +137,11 @@ class TSqlite {
   bool innerFailed_ = false;     // an inner transaction ended without Commit()
   bool controlAllowed_ = false;  // TTransaction is running a control statement
   bool controlRefused_ = false;  // the last prepare was refused as transaction control
+  TChangeCounter changes_;
+  std::uint64_t begun_ = 0;      // of the write transaction under way
+  bool uncountedWrite_ = false;  // a write inside a read transaction
+  void Wrote();                  // a statement that changes data has run
+  void TransactionEnded();       // after the outer COMMIT or ROLLBACK
 };
 
 // A transaction: Immediate takes the write lock at once (waiting for other writers), so a change

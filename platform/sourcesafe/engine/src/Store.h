@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LookupCache.h"
 #include "Sqlite.h"
 #include "sourcesafe/Engine.h"
 
@@ -53,6 +54,7 @@ class TStore {
   bool admin = false;
   std::string machine;
   TSessionOptions options;
+  TLookupCache lookups;
   // While a TBatch is open: the local-file work that waits for its commit, in order.
   bool batchOpen = false;
   std::vector<std::function<void()>> afterCommit;

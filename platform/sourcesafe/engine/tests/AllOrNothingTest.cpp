@@ -172,6 +172,30 @@ TEST_F(EngineTest, AFailedBatchCommitWritesNoLocalFile) {
   EXPECT_EQ(admin_->CheckoutStatus(ids[0]), sourcesafe::TCheckoutStatus::NotCheckedOut);
 }
 
+TEST_F(EngineTest, ABatchOfManyGetsNamesEveryFileAtItsCommitAndLeavesNoTemporaryOne) {
+  // More files than wait unnamed at once, and one over an existing read-only copy.
+  constexpr int kFiles = 200;
+  auto ids = AddFiles(kFiles);
+  Write("got/f7.txt", "old\n");
+  fs::permissions(Local("got/f7.txt"), fs::perms::owner_write, fs::perm_options::remove);
+  const auto getAll = [&](const std::string& folder, bool commit) {
+    TBatch batch(*admin_, TBatch::Read);
+    for (int i = 0; i < kFiles; ++i) admin_->Get(ids[i], Local(folder + "/" + FileName(i)), {});
+    for (int i = 0; i < kFiles; ++i)
+      ASSERT_EQ(fs::exists(Local(folder + "/" + FileName(i))), folder == "got" && i == 7) << i;
+    if (commit) batch.Commit();
+  };
+  getAll("got", true);
+  EXPECT_EQ(FilesIn("got"), kFiles);
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string file = Local("got/" + FileName(i));
+    EXPECT_EQ(ReadHostFile(file), "base\n") << i;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none) << i;
+  }
+  getAll("dropped", false);
+  EXPECT_EQ(FilesIn("dropped"), 0);
+}
+
 TEST_F(EngineTest, ACheckinWithConflictsWhoseCommitFailsLeavesTheLocalFileAlone) {
   admin_->AddUser("Bob", "");
   auto ids = AddFiles(1);

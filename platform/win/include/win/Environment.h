@@ -4,11 +4,14 @@
 // the QRV_PREFIX environment variable.
 
 #include <filesystem>
+#include <string>
 
 namespace win {
 
 // The prefix of this process: QRV_PREFIX when set, else "$HOME/.quorvane".
 std::filesystem::path EnvironmentPrefix();
+// The same as text, without the cost of a path: for look-ups by prefix on every call.
+std::string EnvironmentPrefixText();
 
 // Points this process (and the children it starts from now on) at another prefix.
 void SetEnvironmentPrefix(const std::filesystem::path& prefix);

@@ -3,8 +3,9 @@
 // TRegistry. HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE are hive files under the environment's
 // prefix (see win/RegistryHive.h for the file format); HKEY_CLASSES_ROOT is a view of
 // HKEY_LOCAL_MACHINE\Software\Classes. Several processes may use the hives at the same time: every
-// write is a locked read-change-replace of the whole hive file, and every read sees the latest
-// file.
+// write is a locked read-change-replace of the whole hive file, and every read sees every write
+// that ended before it, in any process. A change made to a hive file by another program (an
+// editor) is seen from the next key opened.
 //
 // Key paths use "\" as separator. A path with a leading "\" starts at the root key, any other path
 // is relative to the open key (or to the root key when no key is open). Key and value names compare
@@ -12,6 +13,7 @@
 // the empty name.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,10 @@ class EHiveFormatError : public ERegistryException {
   int line_ = 0;
 };
 
+class HiveFile;
+class RegistryHive;
+class RegKey;
+
 class TRegistry {
  public:
   explicit TRegistry(REGSAM access = KEY_ALL_ACCESS);
@@ -132,6 +138,8 @@ class TRegistry {
   struct OpenedKey;
   Location Resolve(const std::string& key) const;
   OpenedKey ReadOpenedKey() const;
+  void Opened(const Location& location, std::shared_ptr<const RegistryHive> hive,
+              const RegKey* key);
   void WriteValue(const std::string& name, std::uint32_t type, std::string data);
 
   HKEY rootKey_ = HKEY_CURRENT_USER;
@@ -139,6 +147,13 @@ class TRegistry {
   bool keyOpen_ = false;
   REGSAM keyAccess_ = 0;  // the rights the open key was opened with
   std::string currentPath_;
+  // The open key as last found: its hive file, its path there and, while no write has ended
+  // since, the key itself.
+  HiveFile* openedFile_ = nullptr;
+  std::string openedHivePath_;
+  bool openedViewRoot_ = false;
+  mutable std::shared_ptr<const RegistryHive> openedHive_;
+  mutable const RegKey* openedKey_ = nullptr;
 };
 
 }  // namespace win

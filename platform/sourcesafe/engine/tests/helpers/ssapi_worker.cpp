@@ -9,6 +9,9 @@
 //   ssapi_worker killable <srcsafe.ini> <index>
 //     logs in as Admin and checks $/Kill/k<index>.txt out and in until it is killed, each time
 //     with KillContent(index, n). Signals its first idle moment once the loop runs.
+//   ssapi_worker change <srcsafe.ini> <user> <spec> <action> [<local>]
+//     makes one change to the file <spec> as <user> and exits: checkout (to <local>, without a
+//     local copy), undocheckout, delete, recover or destroy.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +87,24 @@ int Killable(const std::string& ini, int index) {
   }
 }
 
+int Change(const std::string& ini, const std::string& user, const std::string& spec,
+           const std::string& action, const std::string& local) {
+  auto database = CreateVSSDatabase();
+  database->Open(ini, user, "");
+  auto file = database->VSSItem(spec, action == "recover");
+  if (action == "checkout")
+    file->Checkout("", local, VSSFLAG_GETNO);
+  else if (action == "undocheckout")
+    file->UndoCheckout(local, VSSFLAG_DELNO);
+  else if (action == "delete" || action == "recover")
+    file->SetDeleted(action == "delete");
+  else if (action == "destroy")
+    file->Destroy();
+  else
+    return 64;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,7 +113,9 @@ int main(int argc, char** argv) {
     if (mode == "cycles" && argc == 6)
       return Cycles(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argv[5]);
     if (mode == "killable" && argc == 4) return Killable(argv[2], std::stoi(argv[3]));
-    std::fprintf(stderr, "usage: ssapi_worker cycles|killable ...\n");
+    if (mode == "change" && (argc == 6 || argc == 7))
+      return Change(argv[2], argv[3], argv[4], argv[5], argc == 7 ? argv[6] : "");
+    std::fprintf(stderr, "usage: ssapi_worker cycles|killable|change ...\n");
     return 64;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ssapi_worker: %s\n", e.what());

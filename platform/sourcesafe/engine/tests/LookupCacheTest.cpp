@@ -1,0 +1,98 @@
+// Look-ups and check-out states are answered from a cache while no change was committed: every
+// answer must still show what another session committed before it was asked.
+#include <memory>
+
+#include "SourceSafeFixture.h"
+#include "win/Process.h"
+
+namespace sstest {
+namespace {
+
+using sourcesafe::TCheckoutStatus;
+
+class LookupCacheTest : public SourceSafeTest {};
+
+TEST_F(LookupCacheTest, EveryAnswerShowsWhatAnotherSessionCommittedBefore) {
+  auto admin = Login("Admin");
+  auto project = MakeProject(admin, "Proj");
+  AddFile(project, "Proj/a.pas", "unit A;\n");
+  AddUser("Joe");
+  auto reader = sourcesafe::TDatabase::Open(root_ / "db", "Admin", "");
+  auto writer = sourcesafe::TDatabase::Open(root_ / "db", "Joe", "");
+  const auto status = [&] { return reader->CheckoutStatus(reader->Lookup("$/Proj/a.pas").id); };
+
+  // Each step is asked twice: once to fill the cache, once from it.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(status(), TCheckoutStatus::NotCheckedOut);
+  sourcesafe::TCheckoutOptions options;
+  options.getLocalCopy = false;
+  writer->Checkout(writer->Lookup("$/Proj/a.pas").id, (root_ / "work" / "joe.pas").string(),
+                   options);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(status(), TCheckoutStatus::OtherUser);
+
+  writer->SetDeleted(writer->Lookup("$/Proj/a.pas").id, true);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(reader->Find("$/Proj/a.pas"));
+    EXPECT_TRUE(reader->Find("$/Proj/a.pas", true));
+  }
+  writer->SetDeleted(writer->Lookup("$/Proj/a.pas", true).id, false);
+  EXPECT_TRUE(reader->Find("$/Proj/a.pas"));
+
+  // The reader's own change is seen by itself and by the other session.
+  reader->Destroy(reader->Lookup("$/Proj/a.pas").id);
+  EXPECT_FALSE(reader->Find("$/Proj/a.pas"));
+  EXPECT_FALSE(writer->Find("$/Proj/a.pas"));
+}
+
+// Another process (ssapi_worker) makes one change and exits; every look-up after it sees it, also
+// one whose answer was cached just before.
+TEST_F(LookupCacheTest, EveryAnswerShowsWhatAnotherProcessCommittedBefore) {
+  auto admin = Login("Admin");
+  auto project = MakeProject(admin, "Proj");
+  AddFile(project, "Proj/a.pas", "unit A;\n");
+  AddUser("Joe");
+  auto reader = sourcesafe::TDatabase::Open(root_ / "db", "Admin", "");
+  const sourcesafe::TItemId id = reader->Lookup("$/Proj/a.pas").id;
+  const auto change = [&](const std::string& action) {
+    win::TStartupInfo startup;
+    startup.environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    auto worker =
+        win::TProcess::Start(win::QuoteArgument(Win(BinDir() / "ssapi_worker.exe")) + " change " +
+                                 win::QuoteArgument(ini_) + " Joe $/Proj/a.pas " + action + " " +
+                                 win::QuoteArgument(LocalPath("joe.pas")),
+                             startup);
+    ASSERT_EQ(worker->Wait(60000), win::WAIT_OBJECT_0);
+    ASSERT_EQ(worker->ExitCode(), 0u) << action;
+  };
+  struct TSeen {
+    TCheckoutStatus status;
+    bool found, deleted;
+  };
+  const auto expect = [&](const TSeen& seen) {
+    for (int i = 0; i < 2; ++i) {  // once to fill the cache, once from it
+      EXPECT_EQ(reader->Find("$/Proj/a.pas").has_value(), seen.found);
+      EXPECT_EQ(reader->Item(id).deleted, seen.deleted);
+      EXPECT_EQ(reader->CheckoutStatus(id), seen.status);
+    }
+  };
+  expect({TCheckoutStatus::NotCheckedOut, true, false});
+  const struct {
+    const char* action;
+    TSeen seen;
+  } steps[] = {
+      {"checkout", {TCheckoutStatus::OtherUser, true, false}},
+      {"undocheckout", {TCheckoutStatus::NotCheckedOut, true, false}},
+      {"delete", {TCheckoutStatus::NotCheckedOut, false, true}},
+      {"recover", {TCheckoutStatus::NotCheckedOut, true, false}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.action);
+    change(step.action);
+    expect(step.seen);
+  }
+  change("destroy");
+  EXPECT_FALSE(reader->Find("$/Proj/a.pas"));
+  EXPECT_THROW(reader->Item(id), sourcesafe::ESourceSafeError);
+}
+
+}  // namespace
+}  // namespace sstest

@@ -1,0 +1,195 @@
+#include "FolderIndex.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "WinText.h"
+#include "rtl/Strings.h"
+
+namespace win::detail {
+
+namespace {
+
+constexpr std::uint32_t kWatchMask =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+
+// Set in a child made by fork: the inherited queue is its parent's as well.
+std::atomic<bool> forked{false};
+void OnFork() { forked = true; }
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+std::string Folded(std::string_view name) { return rtl::AnsiLowerCase(name); }
+
+}  // namespace
+
+FolderIndex& FolderIndex::Instance() {
+  // Never destroyed: path mapping from other static destructors stays valid.
+  static auto* index = new FolderIndex();
+  return *index;
+}
+
+FolderIndex::~FolderIndex() { Reset(); }
+
+void FolderIndex::Reset() {
+  if (inotify_ >= 0) ::close(inotify_);  // drops every watch with it
+  inotify_ = -1;
+  folders_.clear();
+  watched_.clear();
+}
+
+std::string FolderIndex::BestOf(const std::vector<std::string>& names, std::string_view part) {
+  std::string best;
+  for (const std::string& name : names)
+    if (rtl::SameText(name, part) && (best.empty() || name < best)) best = name;
+  return best;
+}
+
+std::string FolderIndex::Match(const std::filesystem::path& folder, const struct stat& folderStat,
+                               std::string_view part) {
+  std::lock_guard lock(mutex_);
+  if (forked.exchange(false)) Reset();
+  if (inotify_ >= 0 && folders_.count(folder.native())) {
+    ApplyQueuedChanges();
+    const auto it = folders_.find(folder.native());
+    if (it != folders_.end()) {
+      // The path may lead to another folder now (a parent renamed): the watch follows the old one.
+      if (folderStat.st_dev == it->second.device && folderStat.st_ino == it->second.inode) {
+        it->second.lastUse = ++clock_;
+        const auto names = it->second.byFolded.find(Folded(part));
+        return names == it->second.byFolded.end() ? std::string() : BestOf(names->second, part);
+      }
+      Forget(folder.native(), true);
+    }
+  }
+
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return {};
+  std::string best;
+  std::size_t count = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (IsDotOrDotDot(entry->d_name)) continue;
+    ++count;
+    const std::string_view name = entry->d_name;
+    if (rtl::SameText(name, part) && (best.empty() || name < best)) best = name;
+  }
+  ::closedir(dir);
+  if (count >= kMinNames) Index(folder);
+  return best;
+}
+
+void FolderIndex::Index(const std::filesystem::path& folder) {
+  if (unusable_) return;
+  if (inotify_ < 0) {
+    inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ < 0) {
+      unusable_ = true;  // no instance left for this user, or no inotify: read folders instead
+      return;
+    }
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, OnFork) == 0;
+    (void)registered;
+  }
+  if (folders_.size() >= kMaxFolders) {
+    const auto oldest = std::min_element(folders_.begin(), folders_.end(), [](auto& a, auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    Forget(oldest->first, true);
+  }
+
+  // The watch goes on the folder this descriptor holds, and the names are read from the same
+  // descriptor after the watch is in place: every change the listing misses is queued.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  const int watch = ::fstat(fd, &st) == 0 ? ::inotify_add_watch(inotify_, self, kWatchMask) : -1;
+  if (watch < 0) {  // no /proc, or the user's watches are used up
+    ::close(fd);
+    return;
+  }
+  // The same folder reached by another path shares the watch: it moves to this path.
+  if (const auto other = watched_.find(watch); other != watched_.end())
+    Forget(std::string(other->second), false);
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    ::inotify_rm_watch(inotify_, watch);
+    return;
+  }
+  Listing listing;
+  listing.device = st.st_dev;
+  listing.inode = st.st_ino;
+  listing.watch = watch;
+  listing.lastUse = ++clock_;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (IsDotOrDotDot(entry->d_name)) continue;
+    listing.byFolded[Folded(entry->d_name)].emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  watched_[watch] = folder.native();
+  folders_[folder.native()] = std::move(listing);
+}
+
+void FolderIndex::Forget(const std::string& folder, bool removeWatch) {
+  const auto it = folders_.find(folder);
+  if (it == folders_.end()) return;
+  if (removeWatch) ::inotify_rm_watch(inotify_, it->second.watch);
+  watched_.erase(it->second.watch);
+  folders_.erase(it);
+}
+
+void FolderIndex::ApplyQueuedChanges() {
+  alignas(inotify_event) char buffer[16384];
+  while (true) {
+    const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    if (n <= 0) {
+      Reset();  // the queue cannot be read: nothing indexed can be trusted
+      return;
+    }
+    for (const char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      p += sizeof(inotify_event) + event->len;
+      if (event->mask & IN_Q_OVERFLOW) {  // changes were lost
+        Reset();
+        return;
+      }
+      const auto watched = watched_.find(event->wd);
+      if (watched == watched_.end()) continue;
+      if (event->mask & IN_IGNORED) {  // the folder was deleted or its file system unmounted
+        Forget(std::string(watched->second), false);
+        continue;
+      }
+      if (event->len == 0) continue;
+      const std::string name = event->name;
+      auto& byFolded = folders_[watched->second].byFolded;
+      const auto bucket = byFolded.try_emplace(Folded(name)).first;
+      auto& names = bucket->second;
+      const auto existing = std::find(names.begin(), names.end(), name);
+      if ((event->mask & (IN_CREATE | IN_MOVED_TO)) && existing == names.end())
+        names.push_back(name);
+      else if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) && existing != names.end())
+        names.erase(existing);
+      if (names.empty()) byFolded.erase(bucket);  // temporary files come and go by the thousand
+    }
+    // A read that left room for the longest event found the queue empty: no need to ask again.
+    if (static_cast<std::size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) return;
+  }
+}
+
+}  // namespace win::detail
