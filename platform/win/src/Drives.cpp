@@ -270,7 +270,8 @@ void UnmapDrive(char letter) {
     WriteDrives(drives);
 }
 
-fs::path ToHostPath(std::string_view windowsPath) {
+fs::path ToHostPath(std::string_view windowsPath, bool* missing) {
+  if (missing) *missing = false;
   if (windowsPath.size() < 3 || !IsDriveLetter(windowsPath[0]) || windowsPath[1] != ':' ||
       (windowsPath[2] != '\\' && windowsPath[2] != '/'))
     PathError(windowsPath, "is not a full Windows path");
@@ -293,6 +294,7 @@ fs::path ToHostPath(std::string_view windowsPath) {
   if (fs::path folder = exact.parent_path();
       ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     const std::string name = detail::FolderIndex::Instance().Match(folder, st, parts.back());
+    if (name.empty() && missing) *missing = true;
     return name.empty() ? exact : folder / name;
   }
   fs::path host = drive->second;
@@ -358,7 +360,9 @@ std::string ExpandWindowsPath(std::string_view path) {
   return result;
 }
 
-fs::path HostPathOf(std::string_view path) { return ToHostPath(ExpandWindowsPath(path)); }
+fs::path HostPathOf(std::string_view path, bool* missing) {
+  return ToHostPath(ExpandWindowsPath(path), missing);
+}
 
 std::map<char, fs::path> ParseDriveTable(std::string_view text, const fs::path& prefix) {
   return ParseDrives(std::string(text), prefix);

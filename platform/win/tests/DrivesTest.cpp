@@ -41,17 +41,25 @@ TEST_F(DrivesTest, ResolvesEveryComponentWithoutRegardToCase) {
   struct Case {
     const char* windows;
     const char* host;  // relative to drive_c
+    bool missing;      // reported found missing: a new name in a folder that exists as written
   };
   const Case cases[] = {
-      {"c:\\work\\main.pas", "Work/Main.PAS"},
-      {"C:/WORK/MAIN.pas", "Work/Main.PAS"},                // forward slashes
-      {"C:\\Work\\.\\Sub\\..\\main.pas", "Work/Main.PAS"},  // "." and ".." go
-      {"C:\\..\\..\\work\\main.pas", "Work/Main.PAS"},      // ".." stops at the root
-      {"C:\\work\\New\\File.txt", "Work/New/File.txt"},     // missing parts kept as given
-      {"C:\\work\\\\main.pas", "Work/Main.PAS"},            // doubled separators
-      {"C:\\work\\main.pas. ", "Work/Main.PAS"},            // Win32 drops trailing dots and blanks
+      {"c:\\work\\main.pas", "Work/Main.PAS", false},
+      {"C:/WORK/MAIN.pas", "Work/Main.PAS", false},                // forward slashes
+      {"C:\\Work\\.\\Sub\\..\\main.pas", "Work/Main.PAS", false},  // "." and ".." go
+      {"C:\\..\\..\\work\\main.pas", "Work/Main.PAS", false},      // ".." stops at the root
+      {"C:\\work\\New\\File.txt", "Work/New/File.txt", false},     // missing parts kept as given
+      {"C:\\work\\\\main.pas", "Work/Main.PAS", false},            // doubled separators
+      {"C:\\work\\main.pas. ", "Work/Main.PAS", false},  // Win32 drops trailing dots and blanks
+      {"C:\\Work\\New.pas", "Work/New.pas", true},
+      {"C:\\work\\New.pas", "Work/New.pas", false},  // folder not as written: not claimed
+      {"C:\\Work", "Work", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToHostPath(c.windows), driveC_ / c.host) << c.windows;
+  for (const Case& c : cases) {
+    bool missing = !c.missing;
+    EXPECT_EQ(ToHostPath(c.windows, &missing), driveC_ / c.host) << c.windows;
+    EXPECT_EQ(missing, c.missing) << c.windows;
+  }
 }
 
 TEST_F(DrivesTest, AmbiguousNamesPreferTheExactOneThenSortedOrder) {

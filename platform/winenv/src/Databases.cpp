@@ -21,7 +21,9 @@ std::unique_ptr<sourcesafe::TDatabase> OpenDatabase(const std::string& folder,
                                                     const std::string& machine) {
   sourcesafe::TSessionOptions session;
   session.machine = machine;
-  session.toHostPath = [](const std::string& local) { return win::HostPathOf(local); };
+  session.toHostPath = [](const std::string& local, bool* missing) {
+    return win::HostPathOf(local, missing);
+  };
   session.toLocalPath = [](const std::filesystem::path& file) { return win::ToWindowsPath(file); };
   return sourcesafe::TDatabase::Open(win::ToHostPath(JoinPath(folder, kSrcSafeIniName)), user,
                                      password, std::move(session));

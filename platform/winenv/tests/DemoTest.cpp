@@ -34,7 +34,9 @@ class WinEnvDemo : public ::testing::Test {
 
   std::unique_ptr<TDatabase> Open(const std::string& user) {
     sourcesafe::TSessionOptions session;
-    session.toHostPath = [](const std::string& local) { return win::HostPathOf(local); };
+    session.toHostPath = [](const std::string& local, bool* missing) {
+      return win::HostPathOf(local, missing);
+    };
     return TDatabase::Open(win::ToHostPath(JoinPath(kDemoDatabaseFolder, kSrcSafeIniName)), user,
                            env_.Password(kDemoDatabaseName, user), session);
   }

@@ -32,7 +32,9 @@ class TVSSDatabase final : public IVSSDatabase2, private TRefCounted {
       }
       sourcesafe::TSessionOptions options;
       options.machine = win::GetComputerName();
-      options.toHostPath = [](const std::string& local) { return win::HostPathOf(local); };
+      options.toHostPath = [](const std::string& local, bool* missing) {
+        return win::HostPathOf(local, missing);
+      };
       options.toLocalPath = [](const std::filesystem::path& file) {
         return win::ToWindowsPath(file);
       };

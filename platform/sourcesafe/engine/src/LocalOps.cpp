@@ -117,8 +117,11 @@ std::string TDatabase::Get(TItemId id, const std::string& localSpec, const TGetO
     transaction.Commit();
   }
   std::string local = ResolveLocal(*this, id, localSpec);
-  std::filesystem::path host = store_->HostPath(local);
-  if (CheckWritable(host, local, content, options.writable) == TLocalAction::Leave) return local;
+  bool missing = false;
+  std::filesystem::path host = store_->HostPath(local, &missing);
+  // A copy the mapping has just found missing is not writable: no second look.
+  if (!missing && CheckWritable(host, local, content, options.writable) == TLocalAction::Leave)
+    return local;
   bool readOnly = !(options.readOnly == TReadOnlyMode::Writable || mine);
   auto file =
       std::make_shared<TPreparedFile>(host, content, readOnly, FileTimeFor(options.time, times));

@@ -197,9 +197,11 @@ std::unique_ptr<TStore> OpenStore(const std::filesystem::path& iniPath,
   return store;
 }
 
-std::filesystem::path TStore::HostPath(const std::string& localSpec) const {
+std::filesystem::path TStore::HostPath(const std::string& localSpec, bool* missing) const {
   CheckLocalPathLength(localSpec);
-  if (options.toHostPath) return options.toHostPath(localSpec);
+  bool ignored = false;
+  if (missing) *missing = false;
+  if (options.toHostPath) return options.toHostPath(localSpec, missing ? missing : &ignored);
   return std::filesystem::path(localSpec);
 }
 

@@ -64,7 +64,7 @@ class TStore {
   void AfterCommit(std::function<void()> action);
 
   // The host path of a local path; refuses one longer than Windows allows.
-  std::filesystem::path HostPath(const std::string& localSpec) const;
+  std::filesystem::path HostPath(const std::string& localSpec, bool* missing = nullptr) const;
   // How messages name a file of the database (the caller's form of the path).
   std::string Shown(const std::filesystem::path& hostPath) const;
 

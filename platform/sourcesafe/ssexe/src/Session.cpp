@@ -94,9 +94,9 @@ std::string JoinWindowsPath(const std::string& folder, const std::string& name) 
   return folder + "\\" + name;
 }
 
-std::filesystem::path HostPath(const std::string& windowsPath) {
+std::filesystem::path HostPath(const std::string& windowsPath, bool* missing) {
   try {
-    return win::HostPathOf(windowsPath);
+    return win::HostPathOf(windowsPath, missing);
   } catch (const win::EOSError& e) {
     throw ECommandError(e.Message());
   }
@@ -121,7 +121,9 @@ sourcesafe::TSessionOptions EngineOptions() {
   // The add-in ends an SS.EXE run after a few seconds and reads that as a failed login, so a
   // locked database must fail with its own message well before then.
   session.busyTimeoutMs = kBusyTimeoutMs;
-  session.toHostPath = [](const std::string& path) { return HostPath(path); };
+  session.toHostPath = [](const std::string& path, bool* missing) {
+    return HostPath(path, missing);
+  };
   session.toLocalPath = [](const std::filesystem::path& path) { return win::ToWindowsPath(path); };
   return session;
 }

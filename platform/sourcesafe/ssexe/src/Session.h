@@ -72,7 +72,7 @@ class TSession {
 
 // The host path of a Windows path given on the command line (relative to the current folder);
 // raises ECommandError with a one-line message when no drive holds it.
-std::filesystem::path HostPath(const std::string& windowsPath);
+std::filesystem::path HostPath(const std::string& windowsPath, bool* missing = nullptr);
 // A full Windows path for a path given on the command line.
 std::string FullWindowsPath(const std::string& path);
 // folder + "\" + name, without doubling a separator at the folder's end.

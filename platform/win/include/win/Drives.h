@@ -26,8 +26,10 @@ void UnmapDrive(char letter);
 // Each existing component is matched without regard to case (an exact match first, otherwise
 // the first match in sorted order); components that do not exist yet are kept as given; "." and
 // ".." are removed. Relative paths and unmapped drives raise EOSError (ERROR_PATH_NOT_FOUND) with
-// a message naming the path.
-std::filesystem::path ToHostPath(std::string_view windowsPath);
+// a message naming the path. *missing, where given, is set when the mapping found that nothing
+// exists at the path (its folder does, without the name in any case), so callers need not look
+// again; false means only that it was not found missing.
+std::filesystem::path ToHostPath(std::string_view windowsPath, bool* missing = nullptr);
 
 // The Windows path of a host path: the drive whose folder is the longest prefix of it, with
 // backslashes ("C:\" for the drive's folder itself). A relative host path is taken against the
@@ -48,6 +50,6 @@ std::string DriveTableText(const std::map<char, std::filesystem::path>& drives,
                            const std::filesystem::path& prefix);
 
 // ExpandWindowsPath followed by ToHostPath: what every file function here does with its paths.
-std::filesystem::path HostPathOf(std::string_view path);
+std::filesystem::path HostPathOf(std::string_view path, bool* missing = nullptr);
 
 }  // namespace win

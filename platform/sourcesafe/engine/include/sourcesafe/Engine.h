@@ -54,8 +54,9 @@ struct TCreateOptions {
 
 struct TSessionOptions {
   std::string machine;  // recorded with check-outs; empty = the host name
-  // Maps a local path as the caller passes it to a host path; identity when empty.
-  std::function<std::filesystem::path(const std::string&)> toHostPath;
+  // Maps a local path as the caller passes it to a host path; identity when empty. It may set
+  // *missing (never null) when it found that nothing exists there, which saves a look.
+  std::function<std::filesystem::path(const std::string&, bool* missing)> toHostPath;
   // The other way, for messages that name the database's files; the host path when empty.
   std::function<std::string(const std::filesystem::path&)> toLocalPath;
   // How long a change waits for other processes' transactions before failing as busy.
