@@ -9,13 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "win/Process.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 std::vector<std::string> WithProgram(const std::vector<std::string>& args, std::size_t from) {
   std::vector<std::string> line = {"C:\\Program Files\\SS.EXE"};

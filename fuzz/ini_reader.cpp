@@ -8,17 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "rtl/IniFile.h"
 #include "rtl/Masks.h"
 #include "rtl/StringList.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

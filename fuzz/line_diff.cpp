@@ -11,17 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "ssdiff/DiffWriter.h"
 #include "ssdiff/LineDiff.h"
 #include "ssdiff/TextLines.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -9,13 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "sourcesafe/Merge.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 // The text in the form the merge writes: LF breaks, one after every line, no CR before a break.
 std::string Normal(std::string_view text) {

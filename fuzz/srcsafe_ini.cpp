@@ -8,13 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "Settings.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&

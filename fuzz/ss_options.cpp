@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "Command.h"
+#include "FuzzCheck.h"
 #include "rtl/Strings.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 bool StartsWithText(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && rtl::SameText(text.substr(0, prefix.size()), prefix);

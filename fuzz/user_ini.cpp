@@ -8,15 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "UserIni.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
