@@ -59,7 +59,6 @@ class FolderIndex {
 
   std::mutex mutex_;
   int inotify_ = -1;
-  pid_t owner_ = 0;        // a forked child must not read its parent's queue
   bool unusable_ = false;  // inotify cannot be had here: always read folders
   std::uint64_t clock_ = 0;
   std::unordered_map<std::string, Listing> folders_;  // by host path
