@@ -22,8 +22,8 @@ bool StartsWithText(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && rtl::SameText(text.substr(0, prefix.size()), prefix);
 }
 
-// The spec an option matches by the rule: a flag its whole name, a valued option its name as a
-// prefix; the longest name wins.
+// The option description an option matches by the rule: a flag its whole name, a valued option its
+// name as a prefix; the longest name wins.
 const ssexe::TOptionSpec* Match(std::string_view option,
                                 const std::vector<ssexe::TOptionSpec>& specs) {
   const ssexe::TOptionSpec* best = nullptr;

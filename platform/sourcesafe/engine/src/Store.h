@@ -26,7 +26,7 @@ struct TNewVersion {
 };
 
 // Item rows: QRV_ITEM_SELECT ends with its FROM clause (a WHERE or ORDER BY follows, as literal
-// text); ItemFromRow reads its columns, all but the spec, which is the caller's.
+// text); ItemFromRow reads its columns, all but the item's `spec` path, which the caller sets.
 #define QRV_ITEM_SELECT                                                                   \
   "SELECT e.id, e.parent, e.name, p.type, p.binary, e.deleted, e.pinned, p.latest, p.id " \
   "FROM entries e JOIN physical p ON p.id = e.physical "
