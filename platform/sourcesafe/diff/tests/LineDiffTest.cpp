@@ -131,6 +131,22 @@ TEST(DiffLines, EditedFilesOfRepeatingLinesGiveMinimalScripts) {
   }
 }
 
+// The lines of each side that the comparison left unchanged: a valid script keeps the same ones.
+template <class... Limits>
+std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> KeptAfterMarking(
+    const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, Limits... limits) {
+  std::vector<char> changedA(a.size(), 0), changedB(b.size(), 0);
+  ssdiff::detail::TMyersDiff(a.data(), static_cast<int>(a.size()), b.data(),
+                             static_cast<int>(b.size()), false, limits...)
+      .MarkChanges(changedA.data(), changedB.data());
+  std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> kept;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!changedA[i]) kept.first.push_back(a[i]);
+  for (std::size_t j = 0; j < b.size(); ++j)
+    if (!changedB[j]) kept.second.push_back(b[j]);
+  return kept;
+}
+
 // A search cut short after one step must still give a valid script, on every kind of input.
 TEST(MyersDiff, HeuristicSplitsStayValid) {
   std::mt19937 rng(99);
@@ -138,17 +154,7 @@ TEST(MyersDiff, HeuristicSplitsStayValid) {
     std::vector<std::uint32_t> a(rng() % 30), b(rng() % 30);
     for (auto& x : a) x = rng() % 3;
     for (auto& y : b) y = rng() % 3;
-    std::vector<char> changedA(a.size(), 0), changedB(b.size(), 0);
-    ssdiff::detail::TMyersDiff(a.data(), static_cast<int>(a.size()), b.data(),
-                               static_cast<int>(b.size()), false, 1 + round % 3)
-        .MarkChanges(changedA.data(), changedB.data());
-    std::vector<std::uint32_t> keptA, keptB;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (!changedA[i]) keptA.push_back(a[i]);
-    }
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      if (!changedB[j]) keptB.push_back(b[j]);
-    }
+    const auto [keptA, keptB] = KeptAfterMarking(a, b, 1 + round % 3);
     ASSERT_EQ(keptA, keptB) << "round " << round;
   }
 }
@@ -161,17 +167,7 @@ TEST(MyersDiff, HurriedSearchesStayValid) {
     std::vector<std::uint32_t> a(1000 + rng() % 3000), b(1000 + rng() % 3000);
     for (auto& x : a) x = rng() % (2 + round);
     for (auto& y : b) y = rng() % (2 + round);
-    std::vector<char> changedA(a.size(), 0), changedB(b.size(), 0);
-    ssdiff::detail::TMyersDiff(a.data(), static_cast<int>(a.size()), b.data(),
-                               static_cast<int>(b.size()), false, 0, 1)
-        .MarkChanges(changedA.data(), changedB.data());
-    std::vector<std::uint32_t> keptA, keptB;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (!changedA[i]) keptA.push_back(a[i]);
-    }
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      if (!changedB[j]) keptB.push_back(b[j]);
-    }
+    const auto [keptA, keptB] = KeptAfterMarking(a, b, 0, 1);
     ASSERT_EQ(keptA, keptB) << "round " << round;
     EXPECT_GT(keptA.size(), 0u);
   }
