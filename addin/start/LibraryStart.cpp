@@ -5,6 +5,9 @@
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
+#include "addin/sourcesafe/TQRVFactory.h"
+#include "addin/sourcesafe/TQRVItem.h"
+#include "addin/sourcesafe/TQRVProject.h"
 
 namespace qrv {
 
@@ -18,6 +21,7 @@ void Register() {
 void RegisterD3Classes() {}
 
 void RegisterD4Classes() {
+  Register<TQRVD4Factory, TQRVFactory>();
   Register<TQRVD4RegFactory, TQRVRegFactory>();
   Register<TQRVD4Globals, TQRVGlobals>();
 }
@@ -25,6 +29,7 @@ void RegisterD4Classes() {
 // The C++Builder 4 build also lists the form factory under itself: such a row changes nothing but
 // shows in the registration list.
 void RegisterB4Classes() {
+  Register<TQRVB4Factory, TQRVFactory>();
   Register<TQRVB4RegFactory, TQRVRegFactory>();
   Register<TQRVFormFactory, TQRVFormFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();
@@ -38,6 +43,16 @@ void StartLibrary(void (*registerClasses)()) {
   }
 }
 
-void StopLibrary() { DestroySingletonRegistry(); }
+// Items and projects still alive at unload were leaked by their owners.
+void StopLibrary() {
+  for (void (*check)() : {AssertNoLiveItems, AssertNoLiveProjects}) {
+    try {
+      check();
+    } catch (...) {
+      ReportCurrentException(nullptr);
+    }
+  }
+  DestroySingletonRegistry();
+}
 
 }  // namespace qrv

@@ -5,6 +5,9 @@
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
 #include "addin/settings/TRegTips.h"
+#include "addin/sourcesafe/TQRVActiveFiles.h"
+#include "addin/sourcesafe/TQRVActiveProjects.h"
+#include "addin/sourcesafe/TQRVFactory.h"
 #include "vcl/Forms.h"
 #include "vcl/Windows.h"
 
@@ -12,11 +15,20 @@ namespace qrv {
 
 RTL_DEFINE_ABSTRACT_CLASS(TQRVClient, rtl::TObject)
 
-TQRVClient::TQRVClient() { Disabled = AskDisable(); }
+TQRVClient::TQRVClient() {
+  Disabled = AskDisable();
+  if (Disabled) return;
+  ToolServices = QRVGlobals()->ToolServices;
+  TQRVFactory* factory = QRVFactory();
+  ActiveProjects = factory->CreateActiveProjects();
+  ActiveFiles = factory->CreateActiveFiles(ActiveProjects.get());
+}
 
 TQRVClient::~TQRVClient() {
   if (Disabled) return;
   try {
+    ActiveFiles.reset();
+    ActiveProjects.reset();
     QRVGlobals()->Database.reset();
   } catch (...) {
     ReportCurrentException(this);
@@ -46,7 +58,16 @@ uint16_t TQRVClient::GetVerbState(int) { return 0; }
 
 int TQRVClient::GetVerbCount() { return 0; }
 
-void TQRVClient::ProjectChange() {}
+void TQRVClient::ProjectChange() {
+  if (!ToolServices) return;
+  try {
+    if (!ToolServices->GetProjectName().empty()) return;
+    ActiveFiles->Clear();
+    ActiveProjects->Clear();
+  } catch (...) {
+    ReportCurrentException(this);
+  }
+}
 
 void TQRVClient::ShowTips() {
   const TQRVGlobals* globals = QRVGlobals();

@@ -4,12 +4,17 @@
 // used for commands: the client names the menu but reports no verbs.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "ota/ToolIntf.h"
 #include "ota/VcsIntf.h"
 #include "rtl/ClassInfo.h"
 
 namespace qrv {
+
+class TQRVActiveProjects;
+class TQRVActiveFiles;
 
 class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   RTL_DECLARE_CLASS(TQRVClient)
@@ -26,19 +31,25 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   std::string GetVerb(int index) override;
   int GetVerbCount() override;  // always 0
   uint16_t GetVerbState(int index) override;
-  // The client keeps nothing per project, so a project change asks nothing of it.
+  // With no project open any more, empties the trackers of the current file and project.
   void ProjectChange() override;
 
   // The one-time tips, each shown once per user.
   void ShowTips();
 
   bool IsDisabled() const { return Disabled; }
+  // The trackers; nullptr when disabled.
+  TQRVActiveProjects* GetActiveProjects() const { return ActiveProjects.get(); }
+  TQRVActiveFiles* GetActiveFiles() const { return ActiveFiles.get(); }
 
  private:
   // The question "Would you like to disable Quorvane in this session?"; true when answered Yes.
   bool AskDisable();
 
   bool Disabled = false;
+  ota::TIToolServices* ToolServices = nullptr;  // the profile's; not owned
+  std::unique_ptr<TQRVActiveProjects> ActiveProjects;
+  std::unique_ptr<TQRVActiveFiles> ActiveFiles;
 };
 
 }  // namespace qrv
