@@ -281,7 +281,9 @@ TEST_F(ItemTest, ReloadTakesTheFileUpTheWayEachHostNeeds) {
     hostide::TIde ide(*hostide::FindHostVariant(c.variant), &log);
     QRVGlobals()->ToolServices = ide.ToolServices();
     ASSERT_TRUE(ide.OpenProject(kProject));
-    if (c.open) ASSERT_TRUE(ide.OpenFile(c.file));
+    if (c.open) {
+      ASSERT_TRUE(ide.OpenFile(c.file));
+    }
     auto item = FromFile(c.file, nullptr);
     EXPECT_EQ(item->ClassName(), std::string(c.variant) == "D3" ? "TQRVItem" : "TQRVD4Item");
     log.events.clear();
