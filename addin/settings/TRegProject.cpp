@@ -18,8 +18,8 @@ constexpr const char* kOldSection = "VssProj";
 
 // A confirmation with Yes, No and Yes to All, captioned with the product name.
 vcl::TModalResult AskYesNoAll(const std::string& text) {
-  auto dialog = vcl::CreateMessageDialog(text, vcl::mtConfirmation,
-                                         {vcl::mbYes, vcl::mbNo, vcl::mbYesToAll});
+  auto dialog =
+      vcl::CreateMessageDialog(text, vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo, vcl::mbYesToAll});
   dialog->SetCaption(QRVGlobals()->ProductName);
   return vcl::RunInteraction(
       {vcl::TInteractionKind::MessageBox, text, dialog->Caption(), dialog.get()});

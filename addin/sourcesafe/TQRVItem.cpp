@@ -182,7 +182,8 @@ void TQRVItem::Reload(bool force) {
   ota::TIToolServices* services = QRVGlobals()->ToolServices;
   if (!services) return;
   const std::string local = GetLocalSpec();
-  const win::DWORD attributes = force ? win::GetFileAttributes(local) : win::INVALID_FILE_ATTRIBUTES;
+  const win::DWORD attributes =
+      force ? win::GetFileAttributes(local) : win::INVALID_FILE_ATTRIBUTES;
   if (attributes == win::INVALID_FILE_ATTRIBUTES) {
     services->ReloadFile(local);
     return;

@@ -40,7 +40,8 @@ class TQRVItem : public rtl::TObject {
   TQRVItem(TCreateFromFile, const std::string& localPath, TQRVProject* project);
   // The item at a SourceSafe path (with or without "$"); with a database, SourceSafe's own
   // spelling of the path when it holds an item there.
-  TQRVItem(TCreateFromVCSPath, const std::string& path, ssapi::ComPtr<ssapi::IVSSDatabase> database);
+  TQRVItem(TCreateFromVCSPath, const std::string& path,
+           ssapi::ComPtr<ssapi::IVSSDatabase> database);
   // CreateCopy: the same fields; the copy does not own the project.
   TQRVItem(const TQRVItem& other);
   TQRVItem& operator=(const TQRVItem&) = delete;
@@ -94,10 +95,10 @@ class TQRVItem : public rtl::TObject {
 
 // A file's SourceSafe state, read from SourceSafe now.
 enum class TQRVFileState {
-  NotInSourceSafe,    // no SourceSafe item, or the path names a project
-  CheckedIn,          // IsCheckedOut 0
-  CheckedOutOther,    // IsCheckedOut 1: by another user
-  CheckedOutMe,       // IsCheckedOut 2: by the logged-in user
+  NotInSourceSafe,  // no SourceSafe item, or the path names a project
+  CheckedIn,        // IsCheckedOut 0
+  CheckedOutOther,  // IsCheckedOut 1: by another user
+  CheckedOutMe,     // IsCheckedOut 2: by the logged-in user
 };
 TQRVFileState GetFileState(TQRVItem& item);
 

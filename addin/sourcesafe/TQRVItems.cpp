@@ -11,8 +11,7 @@ RTL_DEFINE_CLASS(TQRVItems, rtl::TObject)
 
 namespace {
 void CheckIndex(int index, int count) {
-  QRVAssert(index >= 0 && index < count,
-            "List index out of bounds (" + rtl::IntToStr(index) + ")");
+  QRVAssert(index >= 0 && index < count, "List index out of bounds (" + rtl::IntToStr(index) + ")");
 }
 }  // namespace
 

@@ -30,7 +30,8 @@ class TQRVProject : public rtl::TObject {
   explicit TQRVProject(const std::string& projectPath);
   // CreateProjectFromVCS: the SourceSafe project's working folder followed by "\Default"; no
   // settings object.
-  TQRVProject(ssapi::ComPtr<ssapi::IVSSItem> vssProject, ssapi::ComPtr<ssapi::IVSSDatabase> database);
+  TQRVProject(ssapi::ComPtr<ssapi::IVSSItem> vssProject,
+              ssapi::ComPtr<ssapi::IVSSDatabase> database);
   ~TQRVProject() override;
   TQRVProject(const TQRVProject&) = delete;
   TQRVProject& operator=(const TQRVProject&) = delete;

@@ -9,7 +9,8 @@ namespace qrv {
 RTL_DEFINE_CLASS(TQRVProjects, rtl::TObject)
 
 TQRVProject* TQRVProjects::GetProject(int index) const {
-  QRVAssert(index >= 0 && index < Count(), "List index out of bounds (" + std::to_string(index) + ")");
+  QRVAssert(index >= 0 && index < Count(),
+            "List index out of bounds (" + std::to_string(index) + ")");
   return projects_[static_cast<std::size_t>(index)];
 }
 

@@ -82,7 +82,8 @@ void MakeDatabase() {
 std::vector<int> OpenFileNumbers() {
   std::mt19937 random(1);
   std::vector<int> numbers;
-  for (int i = 0; i < kOpenFiles; ++i) numbers.push_back(static_cast<int>(random() % kFilesPerProject));
+  for (int i = 0; i < kOpenFiles; ++i)
+    numbers.push_back(static_cast<int>(random() % kFilesPerProject));
   return numbers;
 }
 
@@ -114,8 +115,8 @@ void Prepare(const char* work) {
   const fs::path folder = win::ToHostPath(Folder());
   fs::create_directories(folder);
   const std::string name = "P" + std::to_string(kProject);
-  std::ofstream(folder / (name + ".dpr"), std::ios::binary) << "program " << name
-                                                            << ";\r\n\r\nbegin\r\nend.\r\n";
+  std::ofstream(folder / (name + ".dpr"), std::ios::binary)
+      << "program " << name << ";\r\n\r\nbegin\r\nend.\r\n";
   std::ofstream(folder / "vss.qrv", std::ios::binary)
       << "[" << name << ".dpr]\r\nSCPATH=$/" << name
       << "\r\nSCDB=" << win::ToWindowsPath(root / "db" / "srcsafe.ini") << "\r\n";

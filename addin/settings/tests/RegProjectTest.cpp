@@ -52,13 +52,15 @@ TEST_F(RegProjectTest, PathFallsBackToDefaultThenTheFirstSectionButTheDatabaseDo
     const char* database;
   };
   const Case cases[] = {
-      {"own section", "[Other.dpr]\nSCPATH=$/Other\n[Default]\nSCPATH=$/Dflt\n[App.dpr]\n"
-                      "SCPATH=$/App\nSCDB=C:\\VSS\\Data\\srcsafe.ini\n",
+      {"own section",
+       "[Other.dpr]\nSCPATH=$/Other\n[Default]\nSCPATH=$/Dflt\n[App.dpr]\n"
+       "SCPATH=$/App\nSCDB=C:\\VSS\\Data\\srcsafe.ini\n",
        "$/App", "C:\\VSS\\Data\\srcsafe.ini"},
-      {"default", "[Other.dpr]\nSCPATH=$/Other\n[default]\nSCPATH=$/Dflt\nSCDB=C:\\D\\srcsafe.ini\n",
-       "$/Dflt", ""},
-      {"first section", "[Other.dpr]\nSCPATH=$/Other\nSCDB=C:\\O\\srcsafe.ini\n[App.dpr]\nSCPATH=\n",
-       "$/Other", ""},
+      {"default",
+       "[Other.dpr]\nSCPATH=$/Other\n[default]\nSCPATH=$/Dflt\nSCDB=C:\\D\\srcsafe.ini\n", "$/Dflt",
+       ""},
+      {"first section",
+       "[Other.dpr]\nSCPATH=$/Other\nSCDB=C:\\O\\srcsafe.ini\n[App.dpr]\nSCPATH=\n", "$/Other", ""},
       {"section names ignore case", "[APP.DPR]\nscpath=/App\nscdb=C:\\X\\srcsafe.ini\n", "/App",
        "C:\\X\\srcsafe.ini"},
       {"no file", nullptr, "", ""},

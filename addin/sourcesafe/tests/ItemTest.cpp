@@ -43,7 +43,9 @@ class ItemTest : public testing::AssociationTest {
   static std::unique_ptr<TQRVItem> FromFile(const std::string& path, TQRVProject* project) {
     return QRVFactory()->CreateItemFromFile(path, project);
   }
-  ssapi::ComPtr<ssapi::IVSSDatabase> Db() { return ssapi::ComPtr<ssapi::IVSSDatabase>(&Database()); }
+  ssapi::ComPtr<ssapi::IVSSDatabase> Db() {
+    return ssapi::ComPtr<ssapi::IVSSDatabase>(&Database());
+  }
 };
 
 TEST_F(ItemTest, ListKeepsOneEntryPerPathWhateverItsCaseAndAppendsItemsWithoutPath) {
@@ -96,8 +98,8 @@ TEST_F(ItemTest, FilesMapThroughTheProjectsSourceSafeProject) {
   const Case cases[] = {
       {kMain, "/App/Main.pas", TQRVFileState::CheckedIn},
       {"c:\\work\\app\\MAIN.pas", "/App/Main.pas", TQRVFileState::CheckedIn},
-      {kUtil, "/Common/Util.pas", TQRVFileState::CheckedIn},  // "..\Common" collapsed
-      {kNew, "/App/New.pas", TQRVFileState::NotInSourceSafe},  // planned path kept
+      {kUtil, "/Common/Util.pas", TQRVFileState::CheckedIn},               // "..\Common" collapsed
+      {kNew, "/App/New.pas", TQRVFileState::NotInSourceSafe},              // planned path kept
       {"C:\\Work\\App\\Sub", "/App/Sub", TQRVFileState::NotInSourceSafe},  // a project there
       {"C:\\Elsewhere.pas", "/../Elsewhere.pas", TQRVFileState::NotInSourceSafe},
   };
@@ -325,7 +327,8 @@ TEST_F(ItemTest, ViewersNotInstalledAreNamedAndTheLiveCountIsChecked) {
       c.run(*item, *other);
       ADD_FAILURE() << c.name << " did nothing";
     } catch (const EQRVException& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("The viewer for ") + c.name + " is not installed");
+      EXPECT_EQ(std::string(e.what()),
+                std::string("The viewer for ") + c.name + " is not installed");
     }
   }
   EXPECT_EQ(vcl::Screen()->Cursor(), vcl::crDefault);

@@ -40,15 +40,15 @@ TEST_F(ProjectTest, DefaultOnlyFileTiesEveryProjectAndTheFirstOpenMakesItTheProj
   // Without "SCDB" the current database was used; its path is now written.
   const std::string ini = app->GetDatabase()->SrcSafeIni();
   EXPECT_TRUE(rtl::SameFileName(ini, kIni)) << ini;
-  EXPECT_EQ(Read(kSettings), "[Default]\r\nSCPATH=$/App\r\n\r\n[App.dpr]\r\nSCPATH=$/App\r\nSCDB=" +
-                                 ini + "\r\n\r\n[Tool.dpr]\r\nSCPATH=$/App\r\nSCDB=" + ini +
-                                 "\r\n");
+  EXPECT_EQ(Read(kSettings),
+            "[Default]\r\nSCPATH=$/App\r\n\r\n[App.dpr]\r\nSCPATH=$/App\r\nSCDB=" + ini +
+                "\r\n\r\n[Tool.dpr]\r\nSCPATH=$/App\r\nSCDB=" + ini + "\r\n");
 }
 
 TEST_F(ProjectTest, ConvertedPathWithoutDollarIsLookedUpAndKeptAsItIs) {
   win::DeleteFile(kSettings);
-  Write("C:\\Work\\App\\App.vss", std::string("[VssProj]\r\nVssPath=$/App\r\nSrcSafeIni=") + kIni +
-                                      "\r\n");
+  Write("C:\\Work\\App\\App.vss",
+        std::string("[VssProj]\r\nVssPath=$/App\r\nSrcSafeIni=") + kIni + "\r\n");
   {
     vcl::TTestRobot robot;
     robot.ExpectMessage("Would you like to convert it", vcl::mrYes)
@@ -70,7 +70,8 @@ TEST_F(ProjectTest, NothingToTieLeavesTheProjectUntiedAndTheFileUnchanged) {
   };
   const Case cases[] = {
       {"no file", nullptr},
-      {"path the database does not hold", "[App.dpr]\r\nSCPATH=$/Gone\r\nSCDB=C:\\VSS\\Data\\srcsafe.ini\r\n"},
+      {"path the database does not hold",
+       "[App.dpr]\r\nSCPATH=$/Gone\r\nSCDB=C:\\VSS\\Data\\srcsafe.ini\r\n"},
       {"another project's section only", "[Other.dpr]\r\n"},
   };
   for (const Case& c : cases) {
@@ -113,7 +114,8 @@ TEST_F(ProjectTest, AssociateWritesTheTieAndAProjectFromSourceSafeHasNoSettings)
   EXPECT_THROW(AssociateProject(*project, nullptr, database), EAssertionFailed);
   AssociateProject(*project, item, database);
   EXPECT_EQ(Spec(*project), "$/App");
-  EXPECT_EQ(Read(kSettings), "[App.dpr]\r\nSCPATH=$/App\r\nSCDB=" + Database().SrcSafeIni() + "\r\n");
+  EXPECT_EQ(Read(kSettings),
+            "[App.dpr]\r\nSCPATH=$/App\r\nSCDB=" + Database().SrcSafeIni() + "\r\n");
 
   item->SetLocalSpec("C:\\Work\\Checkout");
   auto fromVCS = QRVFactory()->CreateProjectFromVCS(item, database);

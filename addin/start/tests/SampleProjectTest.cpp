@@ -67,7 +67,8 @@ class SampleProjectTest : public ::testing::TestWithParam<THost> {
   }
 
   void SetUp() override {
-    for (const char* name : {"SSUSER", "SSPWD", "SSDIR"}) saved_.push_back(win::GetEnvironmentVariable(name));
+    for (const char* name : {"SSUSER", "SSPWD", "SSDIR"})
+      saved_.push_back(win::GetEnvironmentVariable(name));
     // The login finds the demo user through the environment, as SS.EXE would.
     win::SetEnvironmentVariable("SSUSER", env_.User());
     win::SetEnvironmentVariable("SSPWD", env_.Password(winenv::kDemoDatabaseName, env_.User()));
@@ -80,7 +81,8 @@ class SampleProjectTest : public ::testing::TestWithParam<THost> {
     DestroySingletonRegistry();
     ssapi::FreeUnusedLibraries();
     const char* names[] = {"SSUSER", "SSPWD", "SSDIR"};
-    for (std::size_t i = 0; i < saved_.size(); ++i) win::SetEnvironmentVariable(names[i], saved_[i]);
+    for (std::size_t i = 0; i < saved_.size(); ++i)
+      win::SetEnvironmentVariable(names[i], saved_[i]);
   }
 
   winenv::TestEnvironment env_{Options()};
