@@ -13,6 +13,7 @@
 namespace qrv {
 
 class TFrmSplash;
+class TFrmLogin;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -21,6 +22,8 @@ class TQRVFormFactory : public TSingleton {
   // components without a component name) when there is one: the caller then hands it over
   // (release()) once it is shown. Without such a form, the caller's.
   virtual TFormPtr<TFrmSplash> CreateFrmSplash();
+  // The login dialog (owned by the login dialog manager).
+  virtual TFormPtr<TFrmLogin> CreateFrmLogin();
 
  protected:
   TQRVFormFactory() = default;
