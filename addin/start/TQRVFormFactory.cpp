@@ -1,5 +1,6 @@
 #include "addin/forms/TQRVFormFactory.h"
 
+#include "addin/operations/TFrmExecuteLog.h"
 #include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
 
@@ -20,6 +21,10 @@ TFormPtr<TFrmSplash> TQRVFormFactory::CreateFrmSplash() {
         form && form->Name().empty())
       owner = form;
   return TFormPtr<TFrmSplash>(new TFrmSplash(owner));
+}
+
+TFormPtr<TFrmExecuteLog> TQRVFormFactory::CreateFrmExecuteLog() {
+  return TFormPtr<TFrmExecuteLog>(new TFrmExecuteLog(vcl::Application()));
 }
 
 }  // namespace qrv
