@@ -5,8 +5,11 @@
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
 #include "addin/settings/TRegTips.h"
+#include "addin/sourcesafe/TQRVLogin.h"
+#include "rtl/Paths.h"
 #include "vcl/Forms.h"
 #include "vcl/Windows.h"
+#include "win/Files.h"
 
 namespace qrv {
 
@@ -46,7 +49,27 @@ uint16_t TQRVClient::GetVerbState(int) { return 0; }
 
 int TQRVClient::GetVerbCount() { return 0; }
 
-void TQRVClient::ProjectChange() {}
+void TQRVClient::ProjectChange() {
+  try {
+    LoginForOpenedProject();
+  } catch (...) {
+    ReportCurrentException(this);
+  }
+}
+
+// Interim, until opened projects are tracked with their association: a project under source
+// control (a "vss.qrv" beside it) logs in to SourceSafe's current database once per run.
+void TQRVClient::LoginForOpenedProject() {
+  TQRVGlobals* globals = QRVGlobals();
+  if (Disabled || globals->Database || !globals->ToolServices) return;
+  const std::string project = globals->ToolServices->GetProjectName();
+  if (project.empty() ||
+      !win::FileExists(rtl::IncludeTrailingPathDelimiter(rtl::ExtractFileDir(project)) +
+                       globals->ProjectFileName))
+    return;
+  ssapi::ComPtr<ssapi::IVSSDatabase> database;
+  TQRVLogin().Login("", database);
+}
 
 void TQRVClient::ShowTips() {
   const TQRVGlobals* globals = QRVGlobals();

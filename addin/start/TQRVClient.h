@@ -26,7 +26,7 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   std::string GetVerb(int index) override;
   int GetVerbCount() override;  // always 0
   uint16_t GetVerbState(int index) override;
-  // The client keeps nothing per project, so a project change asks nothing of it.
+  // Interim: a project under source control logs in once (LoginForOpenedProject).
   void ProjectChange() override;
 
   // The one-time tips, each shown once per user.
@@ -35,6 +35,7 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   bool IsDisabled() const { return Disabled; }
 
  private:
+  void LoginForOpenedProject();
   // The question "Would you like to disable Quorvane in this session?"; true when answered Yes.
   bool AskDisable();
 

@@ -453,3 +453,30 @@ TEST_F(RepairTest, RegisterServerTellsLibrariesWithoutTheExportFromFailedRegistr
 
 }  // namespace
 }  // namespace qrv
+
+namespace qrv {
+namespace {
+
+// The login that an environment keeps for its user (winenv --store-login) is the add-in's own
+// stored form: the login reads it back without a dialog.
+class KeptLoginTest : public LoginTest {
+ protected:
+  static winenv::TLayoutOptions Kept() {
+    winenv::TLayoutOptions options = winenv::TestEnvironment::DefaultOptions();
+    options.addIn = true;
+    options.storeLogin = true;
+    return options;
+  }
+  KeptLoginTest() : LoginTest(Kept()) {}
+};
+
+TEST_F(KeptLoginTest, TheEnvironmentsKeptLoginOpensWithoutADialog) {
+  vcl::TTestRobot robot;
+  ComPtr<IVSSDatabase> database;
+  ASSERT_TRUE(TQRVLogin().Login("", database));
+  EXPECT_TRUE(rtl::AnsiSameText(database->UserName(), env_.User()));
+  EXPECT_EQ(Env("SSPWD"), Password());
+}
+
+}  // namespace
+}  // namespace qrv
