@@ -39,7 +39,7 @@ status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
-awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"
+awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"
 "$ide_host" -host D3 -macro "$root/demo/login.qmac" -screenshots "$shots" >>"$out/demo.log" 2>&1 || status=$?
 cat "$out/demo.log"
 echo
