@@ -16,7 +16,7 @@ out=$root/out/demo-$(date +%Y%m%d-%H%M%S)
 prefix=$out/environment
 mkdir -p "$out"
 user=Developer
-"$bin/winenv" init "$prefix" --demo --host delphi3 --addin --user "$user" | tee "$out/winenv.log"
+"$bin/winenv" init "$prefix" --demo --host delphi3 --addin --store-login --user "$user" | tee "$out/winenv.log"
 
 # The IDE runs as the demo user of that environment.
 ide=$(sed -n 's/^HostProgram=//p' "$prefix/winenv.ini" | tr -d '\r')
@@ -37,6 +37,10 @@ shots=$out/screenshots
 mkdir -p "$shots"
 status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
+# The second run, with the add-in's stored login removed from the user's hive: the login dialog.
+hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
+awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"
+"$ide_host" -host D3 -macro "$root/demo/login.qmac" -screenshots "$shots" >>"$out/demo.log" 2>&1 || status=$?
 cat "$out/demo.log"
 echo
 echo "demo: screenshots in $shots"

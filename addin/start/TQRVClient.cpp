@@ -8,8 +8,11 @@
 #include "addin/sourcesafe/TQRVActiveFiles.h"
 #include "addin/sourcesafe/TQRVActiveProjects.h"
 #include "addin/sourcesafe/TQRVFactory.h"
+#include "addin/sourcesafe/TQRVLogin.h"
+#include "rtl/Paths.h"
 #include "vcl/Forms.h"
 #include "vcl/Windows.h"
+#include "win/Files.h"
 
 namespace qrv {
 
@@ -61,12 +64,29 @@ int TQRVClient::GetVerbCount() { return 0; }
 void TQRVClient::ProjectChange() {
   if (!ToolServices) return;
   try {
-    if (!ToolServices->GetProjectName().empty()) return;
+    if (!ToolServices->GetProjectName().empty()) {
+      LoginForOpenedProject();
+      return;
+    }
     ActiveFiles->Clear();
     ActiveProjects->Clear();
   } catch (...) {
     ReportCurrentException(this);
   }
+}
+
+// Interim, until opened projects are tracked with their association: a project under source
+// control (a "vss.qrv" beside it) logs in to SourceSafe's current database once per run.
+void TQRVClient::LoginForOpenedProject() {
+  TQRVGlobals* globals = QRVGlobals();
+  if (Disabled || globals->Database || !globals->ToolServices) return;
+  const std::string project = globals->ToolServices->GetProjectName();
+  if (project.empty() ||
+      !win::FileExists(rtl::IncludeTrailingPathDelimiter(rtl::ExtractFileDir(project)) +
+                       globals->ProjectFileName))
+    return;
+  ssapi::ComPtr<ssapi::IVSSDatabase> database;
+  QRVFactory()->CreateLogin()->Login("", database);
 }
 
 void TQRVClient::ShowTips() {

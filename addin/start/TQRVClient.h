@@ -31,7 +31,8 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   std::string GetVerb(int index) override;
   int GetVerbCount() override;  // always 0
   uint16_t GetVerbState(int index) override;
-  // With no project open any more, empties the trackers of the current file and project.
+  // With no project open any more, empties the trackers of the current file and project; an
+  // opened project under source control logs in once (interim: LoginForOpenedProject).
   void ProjectChange() override;
 
   // The one-time tips, each shown once per user.
@@ -43,6 +44,7 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   TQRVActiveFiles* GetActiveFiles() const { return ActiveFiles.get(); }
 
  private:
+  void LoginForOpenedProject();
   // The question "Would you like to disable Quorvane in this session?"; true when answered Yes.
   bool AskDisable();
 

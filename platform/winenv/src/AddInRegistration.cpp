@@ -1,8 +1,11 @@
 #include "AddInRegistration.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "win/DataProtection.h"
+#include "win/EnvironmentVariables.h"
 #include "win/Files.h"
 #include "win/Registry.h"
 #include "winenv/Layout.h"
@@ -97,6 +100,28 @@ std::string RegisterAddIn(const std::string& variantId, const std::filesystem::p
   WriteValues(registry, addInKey, {{"Path", kInstallFolder}, {"DllName", library.c_str()}}, true);
   registry.CloseKey();
   return library;
+}
+
+void StoreAddInLogin(const std::string& variantId, const std::string& iniPath,
+                     const std::string& user, const std::string& password) {
+  const TAddInKind& kind = FindKind(variantId);
+  // Sealed for the environment's user, who need not be the one running the layout.
+  const auto savedUser = win::GetEnvironmentVariable("QRV_USERNAME");
+  win::SetEnvironmentVariable("QRV_USERNAME", user);
+  std::vector<std::uint8_t> sealed;
+  try {
+    sealed = win::CryptProtectData({password.begin(), password.end()});
+  } catch (...) {
+    win::SetEnvironmentVariable("QRV_USERNAME", savedUser);
+    throw;
+  }
+  win::SetEnvironmentVariable("QRV_USERNAME", savedUser);
+  win::TRegistry registry;
+  registry.SetRootKey(win::HKEY_CURRENT_USER);
+  OpenUserKey(registry, std::string("\\Software\\Brantmoor\\Quorvane\\") + kind.ideKey + "\\User");
+  registry.WriteString(iniPath + "-Name", user);
+  registry.WriteBinaryData(iniPath + "-Pass", sealed);
+  registry.CloseKey();
 }
 
 }  // namespace winenv

@@ -12,4 +12,10 @@ namespace winenv {
 // Windows path of the installed add-in library. Raises EWinEnvError when a library is not built.
 std::string RegisterAddIn(const std::string& variantId, const std::filesystem::path& binDir);
 
+// Keeps a SourceSafe login for the database of iniPath as the add-in does after a login with its
+// save box ticked: under the add-in's "User" key, the name in clear and the password sealed for
+// the Windows user of that name.
+void StoreAddInLogin(const std::string& variantId, const std::string& iniPath,
+                     const std::string& user, const std::string& password);
+
 }  // namespace winenv

@@ -52,6 +52,7 @@ class TEnvironmentLayout {
     if (options_.database) LayOutCommonDatabase();
     if (options_.demo) LayOutDemo();
     if (!report_.currentDatabaseIni.empty()) NameSSExeDatabase();
+    if (options_.storeLogin) StoreLogin();
   }
 
  private:
@@ -139,6 +140,15 @@ class TEnvironmentLayout {
     // The demo opens its own database first.
     SetCurrentDatabase(kDemoDatabaseFolder);
     report_.currentDatabaseIni = JoinPath(kDemoDatabaseFolder, kSrcSafeIniName);
+  }
+
+  void StoreLogin() {
+    const std::string database = options_.demo ? kDemoDatabaseName : kCommonDatabaseName;
+    const TAccount* account = report_.FindAccount(database, report_.user);
+    if (!options_.addIn || !account)
+      throw EWinEnvError("no login to keep: the add-in or the database is missing");
+    StoreAddInLogin(FindHostInstall(options_.host)->variantId, report_.currentDatabaseIni,
+                    account->user, account->password);
   }
 
   // SS.EXE without SSDIR uses the database its own srcsafe.ini names: the current one.

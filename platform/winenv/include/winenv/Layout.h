@@ -31,6 +31,9 @@ struct TLayoutOptions {
   bool database = true;          // the default database "Common"
   bool demo = false;             // the demo database and the sample project
   bool addIn = false;            // the add-in registered with the host IDE, as its installer does
+  // With addIn: the user's login to the current database kept by the add-in, as after a login
+  // with "Save password" ticked (the password sealed for the user).
+  bool storeLogin = false;
   // The host IDE: a variant id or name as hostide::FindHostVariant takes it ("D3", "Delphi 4");
   // empty leaves the host IDE out.
   std::string host = "D3";
