@@ -19,7 +19,7 @@ namespace setup {
 
 namespace {
 
-using TValues = std::vector<std::pair<const char*, const char*>>;
+using TValues = std::vector<std::pair<std::string, std::string>>;
 
 // List values hold one entry a line, separated by a carriage return alone.
 const TValues kDelphiAssociations = {
@@ -169,8 +169,8 @@ void TInstaller::WriteRegistry(const std::string& installFolder) const {
     WriteValues(registry, addInKey + "\\Assoc",
                 kind_.DelphiFamily() ? kDelphiAssociations : kBuilderAssociations, false);
     WriteValues(registry, addInKey + "\\Options", kDontCheckIn, false);
-    const std::string manager = InFolder(installFolder, kind_.LoaderName());
-    WriteValues(registry, kind_.VersionControlKey(), {{"VcsManager", manager.c_str()}}, true);
+    WriteValues(registry, kind_.VersionControlKey(),
+                {{"VcsManager", InFolder(installFolder, kind_.LoaderName())}}, true);
     WriteValues(registry, addInKey + "\\Intl", kLanguages, true);
     for (const auto& [language, words] : kLanguageWords)
       WriteValues(registry, addInKey + language, words, true);
@@ -190,8 +190,7 @@ void TInstaller::WriteUninstallEntry(const std::string& installFolder) const {
     command += std::to_string(kind_.Kind);
     command += ' ';
     command += kind_.LibraryName;
-    const TValues entry = {{"DisplayName", kind_.Title().c_str()},
-                           {"UninstallString", command.c_str()}};
+    const TValues entry = {{"DisplayName", kind_.Title()}, {"UninstallString", command}};
     win::TRegistry registry;
     registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
     try {
@@ -201,9 +200,9 @@ void TInstaller::WriteUninstallEntry(const std::string& installFolder) const {
       WriteValues(registry, kind_.UninstallKey(), entry, true);
     }
     registry.SetRootKey(win::HKEY_CURRENT_USER);
-    const std::string library = InFolder(installFolder, kind_.LibraryName);
     WriteValues(registry, kind_.AddInKey(),
-                {{"Path", installFolder.c_str()}, {"DllName", library.c_str()}}, true);
+                {{"Path", installFolder}, {"DllName", InFolder(installFolder, kind_.LibraryName)}},
+                true);
   } catch (const rtl::Exception&) {
     // The uninstall entry is a convenience: the installation goes on without it.
   }

@@ -74,15 +74,15 @@ TEST_F(InstallerTest, SecondInstallationKeepsTheUsersListsAndRewritesTheRest) {
   WriteUserValue(kAddInKey + "\\Intl", "SSLang", "German");
   WriteUserValue(kAddInKey + "\\Intl\\IDE\\German", "Read Only", "Schreibgeschuetzt");
 
-  Installer().Install("D:\\Tools\\Quorvane\\");  // a trailing backslash is dropped
+  Installer().Install("C:\\Tools\\Quorvane\\");  // a trailing backslash is dropped
 
   EXPECT_EQ(UserValue(kAddInKey + "\\Assoc", ".cpp"), "*.mine");
   EXPECT_EQ(UserValue(kAddInKey + "\\Assoc", ".bpr"), "*.cpp\r*.dsk\r*.res");
   EXPECT_EQ(UserValue(kAddInKey + "\\Options", "DontCheckIn"), "*.tmp");
-  EXPECT_EQ(UserValue(kVersionControlKey, "VcsManager"), "D:\\Tools\\Quorvane\\QRVB4.dll");
+  EXPECT_EQ(UserValue(kVersionControlKey, "VcsManager"), "C:\\Tools\\Quorvane\\QRVB4.dll");
   EXPECT_EQ(UserValue(kAddInKey + "\\Intl", "SSLang"), "English");
   EXPECT_EQ(UserValue(kAddInKey + "\\Intl\\IDE\\German", "Read Only"), "Nur Lesen");
-  EXPECT_EQ(UserValue(kAddInKey, "DllName"), "D:\\Tools\\Quorvane\\VssB4.dll");
+  EXPECT_EQ(UserValue(kAddInKey, "DllName"), "C:\\Tools\\Quorvane\\VssB4.dll");
 }
 
 TEST_F(InstallerTest, ClosedMachineKeysPutTheUninstallEntryUnderTheUserAndSkipTheHelp) {

@@ -65,6 +65,15 @@ std::string Hives(const winenv::TestEnvironment& env) {
 }
 
 void MakeHiveReadOnly(const winenv::TestEnvironment& env, const std::string& hive) {
+  // A hive nothing was written to has no file yet: one value makes it.
+  if (!fs::exists(HiveFile(env, hive))) {
+    win::TRegistry registry;
+    registry.SetRootKey(hive == "HKEY_CURRENT_USER" ? win::HKEY_CURRENT_USER
+                                                    : win::HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKey("Software\\Other", true))
+      throw std::runtime_error("cannot write " + hive);
+    registry.WriteString("Kept", "yes");
+  }
   fs::permissions(HiveFile(env, hive), fs::perms::owner_read | fs::perms::group_read,
                   fs::perm_options::replace);
 }

@@ -210,18 +210,18 @@ bool TScriptRobot::Matches(const TRobotStep& step, const TInteraction& interacti
 void TScriptRobot::PlayMainForm(TCustomForm* form) {
   const TInteraction shown{TInteractionKind::Form, form->Caption(), form->Caption(), form};
   const std::string what = "main form " + Describe(shown);
-  if (steps_.empty() || steps_.front().Verb != "dialog" || !Matches(steps_.front(), shown))
-    Fail(steps_.empty() ? nullptr : &steps_.front(), "unexpected " + what);
+  if (steps_.empty()) Fail(nullptr, "unexpected " + what + ": the script has ended");
+  if (steps_.front().Verb != "dialog" || !Matches(steps_.front(), shown))
+    Fail(&steps_.front(), "unexpected " + what);
   PlayBlock(Next(what), form);
 }
 
 TModalResult TScriptRobot::Run(const TInteraction& interaction) {
   const std::string what = Describe(interaction);
-  if (steps_.empty() || !Matches(steps_.front(), interaction))
-    Fail(steps_.empty() ? nullptr : &steps_.front(),
-         "unexpected " + what +
-             (steps_.empty() ? std::string()
-                             : "; the script expected \"" + steps_.front().Args[0] + "\""));
+  if (steps_.empty()) Fail(nullptr, "unexpected " + what + ": the script has ended");
+  if (!Matches(steps_.front(), interaction))
+    Fail(&steps_.front(),
+         "unexpected " + what + "; the script expected \"" + steps_.front().Args[0] + "\"");
   const TRobotStep step = Next(what);
   TCustomForm* form = interaction.Form;
   form->BeginModal();

@@ -102,7 +102,9 @@ TEST(ScriptRobot, PlaysWindowsInOrderAndReportsEachMisfitWithItsLine) {
       EXPECT_EQ(e.Message(), failure);
     }
     EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
-    if (!*c.failure) EXPECT_EQ(robot.Pending(), 0);
+    if (!*c.failure) {
+      EXPECT_EQ(robot.Pending(), 0);
+    }
   }
 }
 
