@@ -15,12 +15,13 @@ constexpr const char* kLicense =
     "\r\n"
     "Quorvane puts SourceSafe into the Delphi and C++Builder IDEs.\r\n"
     "\r\n"
-    "You may install and use this copy of Quorvane on the computers of one developer. You may\r\n"
-    "not sell, rent or pass on the software or its parts without the written consent of\r\n"
-    "Brantmoor.\r\n"
+    "You may install and use this copy of Quorvane on the computers\r\n"
+    "of one developer. You may not sell, rent or pass on the software\r\n"
+    "or its parts without the written consent of Brantmoor.\r\n"
     "\r\n"
-    "The software is provided as it is, without warranty of any kind. Brantmoor is not liable\r\n"
-    "for any damage that comes from its use, including lost data and lost working time.\r\n"
+    "The software is provided as it is, without warranty of any kind.\r\n"
+    "Brantmoor is not liable for any damage that comes from its use,\r\n"
+    "including lost data and lost working time.\r\n"
     "\r\n"
     "By choosing OK you accept this licence.\r\n";
 
