@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The add-in and setup see only the platform's interfaces; the platform's public headers carry no Qt.
+# Setup shares nothing with the add-in and leaves the IDE's tool interface aside.
 # Their tests may use the stand-ins and the test helpers directly. The add-in's folders are layers:
 # a folder (its tests included) includes only itself and the folders below it, in the order that
 # addin/CMakeLists.txt declares (ADDIN_SUBSYSTEMS, bottom first; libraries/ on top).
@@ -21,6 +22,18 @@ for dir in addin setup; do
     echo "include of a platform implementation in $hit"; fail=1
   done < <(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](platform|sourcesafe|hostide|winenv)/' "$dir" --include='*.h' --include='*.cpp' --exclude-dir=tests || true)
 done
+
+# Setup shares no code with the add-in and needs nothing of the IDE's tool interface: of the
+# platform it sees rtl, win, vcl and ssapi only (its tests included).
+if [ -d setup ]; then
+  while IFS= read -r hit; do
+    echo "setup/ includes more than rtl, win, vcl and ssapi in $hit"; fail=1
+  done < <(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](addin|ota)/' setup --include='*.h' \
+             --include='*.cpp' || true)
+  while IFS= read -r hit; do
+    echo "setup/ links the add-in or the tool interface in $hit"; fail=1
+  done < <(grep -nE 'target_link_libraries.*(qrv_addin|qrv_ota)' setup/CMakeLists.txt 2>/dev/null || true)
+fi
 
 # The add-in's layers.
 if [ -d addin ]; then

@@ -15,8 +15,24 @@ bin=$root/build/release/bin
 out=$root/out/demo-$(date +%Y%m%d-%H%M%S)
 prefix=$out/environment
 mkdir -p "$out"
+mkdir -p -m 0700 "$out/runtime"
 user=Developer
-"$bin/winenv" init "$prefix" --demo --host delphi3 --addin --store-login --user "$user" | tee "$out/winenv.log"
+"$bin/winenv" init "$prefix" --demo --host delphi3 --distribution --store-login --user "$user" |
+  tee "$out/winenv.log"
+shots=$out/screenshots
+mkdir -p "$shots"
+
+# The add-in is installed as a user installs it: Setup.exe run in the distribution's folder.
+dist=$(sed -n 's/^Distribution=//p' "$prefix/winenv.ini" | tr -d '\r')
+dist_host=$prefix/drive_c/${dist#C:\\}
+if ! (cd "${dist_host//\\//}" && QRV_PREFIX=$prefix QRV_USERNAME=$user QT_QPA_PLATFORM=offscreen \
+      XDG_RUNTIME_DIR=$out/runtime QRV_ROBOT=$root/demo/setup.robot QRV_ROBOT_SHOTS=$shots \
+      ./Setup.exe) >"$out/setup.log" 2>&1; then
+  cat "$out/setup.log"
+  echo "demo: Setup.exe did not install the add-in" >&2
+  exit 1
+fi
+echo "demo: the add-in installed by $dist\\Setup.exe"
 
 # The IDE runs as the demo user of that environment.
 ide=$(sed -n 's/^HostProgram=//p' "$prefix/winenv.ini" | tr -d '\r')
@@ -32,9 +48,6 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=$out/runtime
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
-shots=$out/screenshots
-mkdir -p "$shots"
 status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The dependency check itself: it passes on a copy of the real add-in and fails, naming the file,
-# once a single planted line breaks the layer order of addin/CMakeLists.txt.
+# The dependency check itself: it passes on a copy of the real add-in and setup and fails, naming
+# the file, once a single planted line breaks the layer order of addin/CMakeLists.txt or puts the
+# add-in or the tool interface into setup.
 # Usage: check-dependency-rule-test.sh [source root]
 set -uo pipefail
 root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
@@ -9,11 +10,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# Runs the check on a fresh copy of addin/ after `plant` (a shell command run inside the copy).
+# Runs the check on a fresh copy of addin/ and setup/ after `plant` (a shell command run inside the copy).
 # expect: "pass", or a text the check's output must contain.
 case_() {
   local name=$1 plant=$2 expect=$3 tree="$work/$1" out rc
-  mkdir -p "$tree" && cp -r "$root/addin" "$tree/"
+  mkdir -p "$tree" && cp -r "$root/addin" "$root/setup" "$tree/"
   (cd "$tree" && eval "$plant")
   out=$("$check" "$tree" 2>&1)
   rc=$?
@@ -52,6 +53,15 @@ case_ include-of-an-unknown-folder \
 case_ path-up-out-of-a-folder \
   'echo "#include \"../start/QRVEntry.h\"" >> addin/core/Globals.cpp' \
   'include by a path with ".." in addin/core/Globals.cpp:'
+case_ setup-into-the-add-in \
+  'echo "#include \"addin/core/Globals.h\"" >> setup/src/SetupKind.cpp' \
+  'setup/ includes more than rtl, win, vcl and ssapi in setup/src/SetupKind.cpp:'
+case_ setup-into-the-tool-interface \
+  'echo "#include <ota/ToolsAPI.h>" >> setup/tests/SetupFixture.h' \
+  'setup/ includes more than rtl, win, vcl and ssapi in setup/tests/SetupFixture.h:'
+case_ setup-linking-the-add-in \
+  'echo "target_link_libraries(qrv_setup PRIVATE qrv_addin)" >> setup/CMakeLists.txt' \
+  'setup/ links the add-in or the tool interface in'
 case_ no-declared-order \
   'sed -i "/^set(ADDIN_SUBSYSTEMS/d" addin/CMakeLists.txt' \
   'declares no layer order'

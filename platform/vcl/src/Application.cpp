@@ -13,6 +13,7 @@
 #include "rtl/Strings.h"
 #include "vcl/Forms.h"
 #include "vcl/Interaction.h"
+#include "vcl/ScriptRobot.h"
 #include "win/Process.h"
 
 namespace vcl {
@@ -81,6 +82,8 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   EnsureQtApplication();
   title_ = "Quorvane";
   qApp->installEventFilter(new TSettingsWatcher);  // lives as long as the process
+  // A program started with a robot script answers its windows from the script from the start.
+  TScriptRobot::Current();
   // The first moment the event loop would wait is the program's first idle moment.
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
@@ -139,6 +142,10 @@ void TApplication::Run() {
   const char* show = std::getenv("QRV_SHOW");
   bool hidden = show && std::string(show) == "hidden";
   if (mainForm_ && !mainForm_->Visible() && !hidden) mainForm_->Show();
+  if (TScriptRobot* robot = TScriptRobot::Current(); robot && mainForm_ && !hidden) {
+    ProcessMessages();
+    robot->PlayMainForm(mainForm_);
+  }
   while (!terminated_) HandleMessage();
 }
 

@@ -45,6 +45,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       command.options.addIn = true;
     } else if (argument == "--store-login") {
       command.options.storeLogin = true;
+    } else if (argument == "--distribution") {
+      command.options.distribution = true;
     } else if (argument == "--host") {
       command.options.host = HostVariantId(value());
       hostGiven = true;
@@ -75,8 +77,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (noHost) command.options.host.clear();
   if (command.options.addIn && command.options.host.empty())
     throw EUsageError("--addin needs a host IDE; it cannot go with --no-host");
-  if (command.options.storeLogin && !(command.options.addIn && command.options.database))
-    throw EUsageError("--store-login needs --addin and a database");
+  if (command.options.storeLogin &&
+      !((command.options.addIn || command.options.distribution) && command.options.database))
+    throw EUsageError("--store-login needs --addin or --distribution, and a database");
+  if (command.options.distribution && command.options.host.empty())
+    throw EUsageError("--distribution needs a host IDE; it cannot go with --no-host");
   if (command.options.demo && !command.options.sourceSafe)
     throw EUsageError("--demo needs SourceSafe; it cannot go with --no-sourcesafe");
   return command;
@@ -91,8 +96,11 @@ std::string UsageText() {
          "  --host HOST         the host IDE: delphi3 (default), delphi4 or cbuilder4\n"
          "  --no-host           leave the host IDE out\n"
          "  --addin             register the add-in with the host IDE, as its installer does\n"
-         "  --store-login       with --addin: the add-in keeps the user's login to the current\n"
-         "                      database (password sealed), as after a saved login\n"
+         "  --store-login       with --addin or --distribution: the add-in keeps the user's\n"
+         "                      login to the current database (password sealed), as after a\n"
+         "                      saved login\n"
+         "  --distribution      the add-in's distribution for the host IDE, for its Setup.exe\n"
+         "                      to install, in C:\\Install\\Quorvane\n"
          "  --no-sourcesafe     leave SourceSafe out (its programs, registry values, databases)\n"
          "  --no-register       leave SSAPI.DLL unregistered as the automation server\n"
          "  --no-database       leave the default database C:\\VSS\\Common out\n"

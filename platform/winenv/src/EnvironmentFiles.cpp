@@ -43,6 +43,8 @@ void WriteReadMe(const TLayoutReport& report) {
          << " (without SSDIR; named by " << kDatabasePathKey << " in\n                   "
          << report.ssExeIni << ")\n";
   if (!report.hostProgram.empty()) text << "Host IDE:          " << report.hostProgram << "\n";
+  if (!report.distributionFolder.empty())
+    text << "Distribution:      " << report.distributionFolder << " (run Setup.exe there)\n";
   text << "\nPrograms started in it need QRV_PREFIX=" << report.prefix.string() << "\n";
 
   if (HasDemo(report)) {
@@ -88,6 +90,8 @@ void WriteManifest(const TLayoutReport& report, const TLayoutOptions& options) {
   manifest.WriteString("Environment", "SourceSafeFolder",
                        options.sourceSafe ? kSourceSafeFolder : "");
   manifest.WriteString("Environment", "Database", report.currentDatabaseIni);
+  if (!report.distributionFolder.empty())
+    manifest.WriteString("Environment", "Distribution", report.distributionFolder);
   if (HasDemo(report)) {
     manifest.WriteString("Demo", "Project", kDemoProjectFile);
     manifest.WriteString("Demo", "Database", JoinPath(kDemoDatabaseFolder, kSrcSafeIniName));

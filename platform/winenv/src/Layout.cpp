@@ -12,6 +12,7 @@
 #include "win/Drives.h"
 #include "win/Files.h"
 #include "win/System.h"
+#include "winenv/Distribution.h"
 #include "winenv/EnvironmentFiles.h"
 #include "winenv/Locations.h"
 #include "winenv/PrefixScope.h"
@@ -49,6 +50,9 @@ class TEnvironmentLayout {
     if (options_.addIn)
       report_.addInLibrary =
           RegisterAddIn(FindHostInstall(options_.host)->variantId, options_.binDir);
+    if (options_.distribution)
+      report_.distributionFolder = LayOutDistribution(FindHostInstall(options_.host)->variantId,
+                                                      options_.binDir, kDistributionFolder);
     if (options_.database) LayOutCommonDatabase();
     if (options_.demo) LayOutDemo();
     if (!report_.currentDatabaseIni.empty()) NameSSExeDatabase();
@@ -145,7 +149,7 @@ class TEnvironmentLayout {
   void StoreLogin() {
     const std::string database = options_.demo ? kDemoDatabaseName : kCommonDatabaseName;
     const TAccount* account = report_.FindAccount(database, report_.user);
-    if (!options_.addIn || !account)
+    if (!(options_.addIn || options_.distribution) || !account)
       throw EWinEnvError("no login to keep: the add-in or the database is missing");
     StoreAddInLogin(FindHostInstall(options_.host)->variantId, report_.currentDatabaseIni,
                     account->user, account->password);
@@ -166,6 +170,8 @@ class TEnvironmentLayout {
 };
 
 void CheckOptions(const TLayoutOptions& options) {
+  if (options.distribution && options.host.empty())
+    throw EWinEnvError("The add-in's distribution is made for a host IDE: name one");
   if (!options.host.empty() && !FindHostInstall(options.host))
     throw EWinEnvError("Unknown host IDE \"" + options.host + "\"");
   if ((options.database || options.demo) && !options.sourceSafe)

@@ -22,6 +22,8 @@ void PrintReport(const winenv::TLayoutReport& report, bool demo) {
     std::cout << "  Host IDE:         " << report.hostProgram << "\n";
   if (!report.addInLibrary.empty())
     std::cout << "  Add-in:           " << report.addInLibrary << "\n";
+  if (!report.distributionFolder.empty())
+    std::cout << "  Distribution:     " << report.distributionFolder << "\n";
   for (const std::string& note : report.notes) std::cout << "  Left out: " << note << "\n";
   // The demo's passwords are demo passwords: shown so the demo can be tried at once.
   if (demo) {

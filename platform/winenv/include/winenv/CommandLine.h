@@ -2,7 +2,7 @@
 // The command line of the winenv program:
 //   winenv init PREFIX [--demo] [--host delphi3|delphi4|cbuilder4] [--no-host] [--no-sourcesafe]
 //                      [--no-register] [--no-database] [--user NAME] [--bin DIR]
-//                      [--addin [--store-login]]
+//                      [--addin] [--distribution] [--store-login]
 //   winenv --help
 
 #include <filesystem>

@@ -3,7 +3,8 @@
 //   README.txt  for the person who uses the environment: what it holds, its SourceSafe accounts
 //               with their passwords (readable by the owner only), and what was left out;
 //   winenv.ini  the same facts for programs and tests, without the passwords:
-//                 [Environment] User, Host, HostProgram, SourceSafeFolder, Database
+//                 [Environment] User, Host, HostProgram, SourceSafeFolder, Database,
+//                               Distribution (when laid out)
 //                 [Demo]        Project, Database
 
 #include <filesystem>

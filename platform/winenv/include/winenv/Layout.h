@@ -31,9 +31,11 @@ struct TLayoutOptions {
   bool database = true;          // the default database "Common"
   bool demo = false;             // the demo database and the sample project
   bool addIn = false;            // the add-in registered with the host IDE, as its installer does
-  // With addIn: the user's login to the current database kept by the add-in, as after a login
+  // With addIn or distribution: the user's login to the current database kept by the add-in, as after a login
   // with "Save password" ticked (the password sealed for the user).
   bool storeLogin = false;
+  // The add-in's distribution for the host IDE in kDistributionFolder, for Setup.exe to install.
+  bool distribution = false;
   // The host IDE: a variant id or name as hostide::FindHostVariant takes it ("D3", "Delphi 4");
   // empty leaves the host IDE out.
   std::string host = "D3";
@@ -58,6 +60,7 @@ struct TLayoutReport {
   std::string ssExeIni;            // SS.EXE's srcsafe.ini, which names that database
   std::string hostProgram;         // Windows path of the placed host IDE program; empty when none
   std::string addInLibrary;        // Windows path of the registered add-in library; empty when none
+  std::string distributionFolder;  // Windows path of the add-in's distribution; empty when none
   std::vector<TAccount> accounts;
   // What was left out and why (a program that is not built yet, for example).
   std::vector<std::string> notes;

@@ -43,6 +43,10 @@ inline constexpr const char* kDemoSecondProject = "$/Reports";
 // Where the demo's simulated colleagues keep their working copies.
 inline constexpr const char* kColleaguesFolder = "C:\\Colleagues";
 
+// Where an environment laid out with the add-in's distribution has it: Setup.exe and the files
+// it installs.
+inline constexpr const char* kDistributionFolder = "C:\\Install\\Quorvane";
+
 // Registry keys, all under HKEY_LOCAL_MACHINE.
 inline constexpr const char* kWindowsVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 inline constexpr const char* kHelpKey = "Software\\Microsoft\\Windows\\Help";
