@@ -43,6 +43,10 @@ for n in 1000 10000; do
   get=$(median "$out/ssapi.csv" "GetFiles/$n/min_time:[0-9.]*/real_time" 3)
   cp=$(median "$out/ssapi.csv" "CopyFiles/$n/min_time:[0-9.]*/real_time" 3)
   row "Get of $n files of 10 KB (peer: cp -R)" "$(ms "$get")" "$(ms "$cp")" "$(ratio "$get" "$cp")"
+  # CPU time (column cpu_ms): what each does, whatever the load of a shared machine.
+  get=$(median "$out/ssapi.csv" "GetFiles/$n/min_time:[0-9.]*/real_time" 11)
+  cp=$(median "$out/ssapi.csv" "CopyFiles/$n/min_time:[0-9.]*/real_time" 11)
+  row "  the same in CPU time" "$(ms "$get")" "$(ms "$cp")" "$(ratio "$get" "$cp")"
 done
 # SS.EXE Diff against GNU diff: its own table, wall-time ratios per pair.
 awk '$1 ~ /^[0-9]+$/ {

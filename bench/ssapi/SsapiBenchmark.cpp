@@ -3,13 +3,14 @@
 //   SqliteLookup           its floor: one SQLite statement reading the same file's row and
 //                          check-out state on a connection of its own
 //   GetFiles / CopyFiles   Get of 1,000 and of 10,000 files of 10 KB into an empty folder, and
-//                          cp -R of the same files in the same run; the ratios of the medians are
-//                          printed last.
+//                          cp -R of the same files in the same run; the ratios of the medians
+//                          (wall time, and CPU time as counter cpu_ms) are printed last.
 // Run from the release build: bin/bench_ssapi [--work DIR] [--benchmark_repetitions=5]
 // --work keeps the databases in DIR and uses them again on the next run (making them takes
 // minutes); without it they go into a temporary folder removed at exit.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -187,16 +188,28 @@ fs::path FreshTarget() {
   return target;
 }
 
+// User and system CPU time used so far by this process (self) or by its waited-for children, in
+// milliseconds. Wall times on a shared machine depend on the load; the CPU times of Get and of cp
+// say how much work each does.
+double CpuMs(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 void GetFiles(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   auto database = CreateVSSDatabase();
   database->Open(ini, "Admin", "");
   auto project = database->VSSItem("$/Get" + std::to_string(count), false);
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::path target = FreshTarget();
     fs::create_directories(target);
     std::string folder = Win(target);
+    const double started = CpuMs(RUSAGE_SELF);
     state.ResumeTiming();
     auto items = project->Items(false);
     for (int i = 1; i <= items->Count(); ++i) {
@@ -204,24 +217,30 @@ void GetFiles(benchmark::State& state) {
       std::string local = folder + "\\" + item->Name();
       item->Get(local, 0);
     }
+    cpu += CpuMs(RUSAGE_SELF) - started;
   }
+  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * count);
 }
 
 void CopyFiles(benchmark::State& state) {
   std::string source = (root / ("getsource" + std::to_string(state.range(0)))).string();
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::string target = FreshTarget().string();
     state.ResumeTiming();
     std::vector<char*> argv = {const_cast<char*>("cp"), const_cast<char*>("-R"), source.data(),
                                target.data(), nullptr};
+    const double started = CpuMs(RUSAGE_CHILDREN);
     pid_t pid = 0;
     if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    cpu += CpuMs(RUSAGE_CHILDREN) - started;
   }
+  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -240,8 +259,11 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      times_[name] = run.GetAdjustedRealTime();
+      if (const auto cpu = run.counters.find("cpu_ms"); cpu != run.counters.end())
+        cpu_[name] = cpu->second.value;
     }
   }
   void Finalize() override {
@@ -250,7 +272,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       const std::string get = "GetFiles/" + std::to_string(count);
       const std::string copy = "CopyFiles/" + std::to_string(count);
       if (times_.count(get) && times_.count(copy))
-        std::printf("Get / cp of %d files of 10 KB: %.2f\n", count, times_[get] / times_[copy]);
+        std::printf("Get / cp of %d files of 10 KB: %.2f (CPU time: %.2f)\n", count,
+                    times_[get] / times_[copy], cpu_[get] / cpu_[copy]);
     }
     if (times_.count("LookupAndIsCheckedOut/") && times_.count("SqliteLookup/"))
       std::printf("Look-up and IsCheckedOut / SQLite point look-up: %.2f\n",
@@ -259,6 +282,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> cpu_;
 };
 
 }  // namespace

@@ -24,10 +24,12 @@ namespace {
 
 const char* const kDrivesFile = "drives.ini";
 
-// The parsed drives.ini, re-read when the prefix or the file changes.
+// The parsed drives.ini, re-read when the prefix or the file changes. While the prefix folder is
+// watched, the watch's stamp tells that the file is unchanged without looking at it.
 struct DriveCache {
   std::mutex mutex;
   std::string prefix;
+  std::uint64_t stamp = 0;  // the watch's stamp when the file was last looked at; 0: none
   bool fileExisted = false;
   timespec mtime{};
   timespec ctime{};
@@ -87,13 +89,20 @@ std::map<char, fs::path> ParseDrives(const std::string& text, const fs::path& pr
   return drives;
 }
 
+// Also brings the folder index up to date for the path look-up that follows (FileStamp).
 std::shared_ptr<const std::map<char, fs::path>> CurrentDrives() {
   const fs::path prefix = EnvironmentPrefix();
+  const std::uint64_t stamp = detail::FolderIndex::Instance().FileStamp(prefix, kDrivesFile);
+  DriveCache& cache = Cache();
+  if (stamp != 0) {
+    std::lock_guard lock(cache.mutex);
+    if (cache.valid && cache.stamp == stamp && cache.prefix == prefix.native()) return cache.drives;
+  }
   const fs::path file = prefix / kDrivesFile;
   struct stat st {};
   const bool exists = ::stat(file.c_str(), &st) == 0;
-  DriveCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
+  cache.stamp = stamp;
   if (cache.valid && cache.prefix == prefix.native() && cache.fileExisted == exists &&
       (!exists ||
        (cache.inode == st.st_ino && cache.size == st.st_size &&
@@ -200,7 +209,7 @@ std::string ResolveName(const fs::path& folder, const std::string& part) {
   struct stat st {};
   if (::lstat((folder / part).c_str(), &st) == 0) return part;
   if (::stat(folder.c_str(), &st) != 0) return {};
-  return detail::FolderIndex::Instance().Match(folder, st, part);
+  return detail::FolderIndex::Instance().Find(folder, st, part, false);
 }
 
 bool IsPrefixOf(const fs::path& root, const fs::path& path, std::size_t& depth) {
@@ -276,7 +285,7 @@ fs::path ToHostPath(std::string_view windowsPath, bool* missing) {
       (windowsPath[2] != '\\' && windowsPath[2] != '/'))
     PathError(windowsPath, "is not a full Windows path");
   const char letter = DriveLetter(windowsPath[0]);
-  const auto drives = CurrentDrives();
+  const auto drives = CurrentDrives();  // first: the folder index is current from here on
   const auto drive = drives->find(letter);
   if (drive == drives->end())
     PathError(windowsPath, "is on drive " + std::string(1, letter) + ":, which is not mapped");
@@ -288,12 +297,16 @@ fs::path ToHostPath(std::string_view windowsPath, bool* missing) {
     exact /= part;
   }
   // Where every name exists as written, each one is its own match. Most paths are that, or name a
-  // new file in a folder that exists as written: two look-ups then instead of one per name.
+  // new file in a folder that exists as written: two look-ups then instead of one per name, and
+  // one where the folder is indexed (the index knows whether the name exists as written).
+  if (parts.empty()) return exact;
+  detail::FolderIndex& index = detail::FolderIndex::Instance();
+  const fs::path folder = exact.parent_path();
+  const bool indexed = index.Indexed(folder);
   struct stat st {};
-  if (parts.empty() || ::lstat(exact.c_str(), &st) == 0) return exact;
-  if (fs::path folder = exact.parent_path();
-      ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    const std::string name = detail::FolderIndex::Instance().Match(folder, st, parts.back());
+  if (!indexed && ::lstat(exact.c_str(), &st) == 0) return exact;
+  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const std::string name = index.Find(folder, st, parts.back(), indexed);
     if (name.empty() && missing) *missing = true;
     return name.empty() ? exact : folder / name;
   }

@@ -21,8 +21,11 @@ namespace win::detail {
 
 namespace {
 
-constexpr std::uint32_t kWatchMask =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+constexpr std::uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+// A folder and the files watched in it share one watch (a watch is per folder): masks are added.
+constexpr std::uint32_t kWatchMask = kNameEvents | IN_ONLYDIR | IN_MASK_ADD;
+constexpr std::uint32_t kFileWatchMask =
+    kWatchMask | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 // Set in a child made by fork: the inherited queue is its parent's as well.
 std::atomic<bool> forked{false};
@@ -49,6 +52,27 @@ void FolderIndex::Reset() {
   inotify_ = -1;
   folders_.clear();
   watched_.clear();
+  files_.clear();
+}
+
+bool FolderIndex::Open() {
+  if (inotify_ >= 0) return true;
+  if (unusable_) return false;
+  inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (inotify_ < 0) {
+    unusable_ = true;  // no instance left for this user, or no inotify: read folders instead
+    return false;
+  }
+  static const bool registered = ::pthread_atfork(nullptr, nullptr, OnFork) == 0;
+  (void)registered;
+  return true;
+}
+
+void FolderIndex::Unwatch(int watch) {
+  if (watched_.count(watch)) return;
+  for (const FileWatch& file : files_)
+    if (file.watch == watch) return;
+  ::inotify_rm_watch(inotify_, watch);
 }
 
 std::string FolderIndex::BestOf(const std::vector<std::string>& names, std::string_view part) {
@@ -58,19 +82,47 @@ std::string FolderIndex::BestOf(const std::vector<std::string>& names, std::stri
   return best;
 }
 
-std::string FolderIndex::Match(const std::filesystem::path& folder, const struct stat& folderStat,
-                               std::string_view part) {
+std::uint64_t FolderIndex::FileStamp(const std::filesystem::path& folder, std::string_view name) {
   std::lock_guard lock(mutex_);
   if (forked.exchange(false)) Reset();
-  if (inotify_ >= 0 && folders_.count(folder.native())) {
-    ApplyQueuedChanges();
+  if (inotify_ >= 0) ApplyQueuedChanges();
+  for (const FileWatch& file : files_)
+    if (file.folder == folder.native() && file.name == name) return file.stamp;
+  if (!Open()) return 0;
+  // Watched from now on: a change after this is queued, so what the caller reads next is kept
+  // under this number no longer than until the next call.
+  const int watch = ::inotify_add_watch(inotify_, folder.c_str(), kFileWatchMask);
+  if (watch < 0) return 0;
+  if (files_.size() >= kMaxFiles) {
+    const int oldest = files_.front().watch;
+    files_.erase(files_.begin());
+    if (oldest != watch) Unwatch(oldest);
+  }
+  files_.push_back({folder.native(), std::string(name), watch, ++clock_});
+  return files_.back().stamp;
+}
+
+bool FolderIndex::Indexed(const std::filesystem::path& folder) {
+  std::lock_guard lock(mutex_);
+  return !forked && inotify_ >= 0 && folders_.count(folder.native()) != 0;
+}
+
+std::string FolderIndex::Find(const std::filesystem::path& folder, const struct stat& folderStat,
+                              std::string_view part, bool exact) {
+  std::lock_guard lock(mutex_);
+  if (forked.exchange(false)) Reset();
+  if (inotify_ >= 0) {
     const auto it = folders_.find(folder.native());
     if (it != folders_.end()) {
       // The path may lead to another folder now (a parent renamed): the watch follows the old one.
       if (folderStat.st_dev == it->second.device && folderStat.st_ino == it->second.inode) {
         it->second.lastUse = ++clock_;
         const auto names = it->second.byFolded.find(Folded(part));
-        return names == it->second.byFolded.end() ? std::string() : BestOf(names->second, part);
+        if (names == it->second.byFolded.end()) return {};
+        if (exact &&
+            std::find(names->second.begin(), names->second.end(), part) != names->second.end())
+          return std::string(part);
+        return BestOf(names->second, part);
       }
       Forget(folder.native(), true);
     }
@@ -79,12 +131,19 @@ std::string FolderIndex::Match(const std::filesystem::path& folder, const struct
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return {};
   std::string best;
+  bool found = false;  // part itself, as written
   std::size_t count = 0;
   while (const dirent* entry = ::readdir(dir)) {
     if (IsDotOrDotDot(entry->d_name)) continue;
     ++count;
     const std::string_view name = entry->d_name;
-    if (rtl::SameText(name, part) && (best.empty() || name < best)) best = name;
+    if (found) continue;
+    if (exact && name == part) {
+      best = name;
+      found = true;
+    } else if (rtl::SameText(name, part) && (best.empty() || name < best)) {
+      best = name;
+    }
   }
   ::closedir(dir);
   if (count >= kMinNames) Index(folder);
@@ -92,16 +151,7 @@ std::string FolderIndex::Match(const std::filesystem::path& folder, const struct
 }
 
 void FolderIndex::Index(const std::filesystem::path& folder) {
-  if (unusable_) return;
-  if (inotify_ < 0) {
-    inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ < 0) {
-      unusable_ = true;  // no instance left for this user, or no inotify: read folders instead
-      return;
-    }
-    static const bool registered = ::pthread_atfork(nullptr, nullptr, OnFork) == 0;
-    (void)registered;
-  }
+  if (!Open()) return;
   if (folders_.size() >= kMaxFolders) {
     const auto oldest = std::min_element(folders_.begin(), folders_.end(), [](auto& a, auto& b) {
       return a.second.lastUse < b.second.lastUse;
@@ -127,7 +177,7 @@ void FolderIndex::Index(const std::filesystem::path& folder) {
   DIR* dir = ::fdopendir(fd);
   if (!dir) {
     ::close(fd);
-    ::inotify_rm_watch(inotify_, watch);
+    Unwatch(watch);
     return;
   }
   Listing listing;
@@ -147,9 +197,26 @@ void FolderIndex::Index(const std::filesystem::path& folder) {
 void FolderIndex::Forget(const std::string& folder, bool removeWatch) {
   const auto it = folders_.find(folder);
   if (it == folders_.end()) return;
-  if (removeWatch) ::inotify_rm_watch(inotify_, it->second.watch);
-  watched_.erase(it->second.watch);
+  const int watch = it->second.watch;
+  watched_.erase(watch);
   folders_.erase(it);
+  if (removeWatch) Unwatch(watch);
+}
+
+void FolderIndex::FileEvent(const inotify_event& event) {
+  for (auto file = files_.begin(); file != files_.end();) {
+    if (file->watch != event.wd) {
+      ++file;
+    } else if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+      // The folder is gone from its path: the next FileStamp watches what the path leads to.
+      const int watch = file->watch;
+      file = files_.erase(file);
+      if (!(event.mask & IN_IGNORED)) Unwatch(watch);
+    } else {
+      if (event.len != 0 && file->name == event.name) file->stamp = ++clock_;
+      ++file;
+    }
+  }
 }
 
 void FolderIndex::ApplyQueuedChanges() {
@@ -169,13 +236,14 @@ void FolderIndex::ApplyQueuedChanges() {
         Reset();
         return;
       }
+      FileEvent(*event);
       const auto watched = watched_.find(event->wd);
       if (watched == watched_.end()) continue;
       if (event->mask & IN_IGNORED) {  // the folder was deleted or its file system unmounted
         Forget(std::string(watched->second), false);
         continue;
       }
-      if (event->len == 0) continue;
+      if (event->len == 0 || !(event->mask & kNameEvents)) continue;
       const std::string name = event->name;
       auto& byFolded = folders_[watched->second].byFolded;
       const auto bucket = byFolded.try_emplace(Folded(name)).first;

@@ -7,6 +7,7 @@
 // first, so it answers exactly as a fresh read would. Small folders, and any folder the index
 // cannot watch, are read each time.
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -30,12 +31,25 @@ class FolderIndex {
   FolderIndex(const FolderIndex&) = delete;
   FolderIndex& operator=(const FolderIndex&) = delete;
 
-  // The name in folder that equals part without regard to case, the first in sorted order when
-  // several do; empty when there is none (or the folder cannot be read). folderStat is a stat of
-  // folder made by the caller just before: it tells whether the path still leads to the folder
-  // that is indexed under it.
-  std::string Match(const std::filesystem::path& folder, const struct stat& folderStat,
-                    std::string_view part);
+  // Applies the changes queued since the last call; one path look-up calls it once, first: what
+  // Find answers after it is what a fresh read of the folders would give at that moment. Returns
+  // a number that moves on whenever the file name in folder may have changed (created, written,
+  // deleted, renamed) until then; 0 when the folder cannot be watched, and then the caller must
+  // look at the file itself. The number never comes back for another state, so a
+  // caller keeps what it read from the file under the number it had before reading it. The watch
+  // follows the folder, not its path: a parent folder renamed is not seen.
+  std::uint64_t FileStamp(const std::filesystem::path& folder, std::string_view name);
+
+  // Whether folder is indexed now: then Find answers for it without reading the folder.
+  bool Indexed(const std::filesystem::path& folder);
+
+  // The name in folder that stands for part, as of the last FileStamp: part itself when it exists
+  // as written (exact is true), else the first name in sorted order that equals it without regard
+  // to case; empty when there is none (or the folder cannot be read). folderStat is a stat of
+  // folder made by the caller after FileStamp: it tells whether the path still leads to the
+  // folder that is indexed under it.
+  std::string Find(const std::filesystem::path& folder, const struct stat& folderStat,
+                   std::string_view part, bool exact);
 
   // Folders with fewer names than this are read on every look-up.
   static constexpr std::size_t kMinNames = 64;
@@ -51,8 +65,19 @@ class FolderIndex {
     std::unordered_map<std::string, std::vector<std::string>> byFolded;
   };
 
+  struct FileWatch {
+    std::string folder;  // host path
+    std::string name;
+    int watch = -1;
+    std::uint64_t stamp = 0;
+  };
+
   void Reset();
   void ApplyQueuedChanges();
+  void FileEvent(const inotify_event& event);
+  bool Open();
+  // Watches are shared by an indexed folder and the files watched in it: removed with the last.
+  void Unwatch(int watch);
   void Forget(const std::string& folder, bool removeWatch);
   void Index(const std::filesystem::path& folder);
   static std::string BestOf(const std::vector<std::string>& names, std::string_view part);
@@ -63,6 +88,8 @@ class FolderIndex {
   std::uint64_t clock_ = 0;
   std::unordered_map<std::string, Listing> folders_;  // by host path
   std::unordered_map<int, std::string> watched_;      // watch -> host path
+  std::vector<FileWatch> files_;                      // a few, least recently added first
+  static constexpr std::size_t kMaxFiles = 8;
 };
 
 }  // namespace win::detail

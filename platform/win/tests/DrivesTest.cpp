@@ -90,6 +90,8 @@ TEST_F(DrivesTest, LargeFoldersStayCorrectWhileAnotherProcessChangesThem) {
   const Step steps[] = {
       {"touch Big/New.Txt", "C:\\big\\NEW.txt", "Big/New.Txt"},
       {"touch Big/NEW.TXT", "C:\\big\\new.txt", "Big/NEW.TXT"},  // sorted order: upper case first
+      {"touch Big/new.txt", "C:\\big\\new.txt", "Big/new.txt"},  // but the name as written first
+      {"rm Big/new.txt", "C:\\big\\new.txt", "Big/NEW.TXT"},
       {"rm Big/NEW.TXT", "C:\\big\\new.txt", "Big/New.Txt"},
       {"mv Big/New.Txt Big/Moved.txt", "C:\\big\\new.txt", "Big/new.txt"},
       {"true", "C:\\big\\MOVED.TXT", "Big/Moved.txt"},
@@ -131,6 +133,40 @@ TEST_F(DrivesTest, DrivesIniMapsRelativeAndAbsoluteFolders) {
   EXPECT_THROW(ToHostPath("Z:\\usr"), EOSError);  // the file replaces the defaults
   EXPECT_THROW(ToHostPath("F:\\x"), EOSError);
   EXPECT_THROW(ToWindowsPath("/usr/include"), EOSError);  // no drive holds it now
+}
+
+// drives.ini is followed through a watch on the prefix folder, not looked at on every call: each
+// look-up still sees what another process did to the file before it.
+TEST_F(DrivesTest, DrivesIniChangedByAnotherProcessIsSeenByTheNextLookUp) {
+  for (const char* folder : {"d1", "d2", "d3", "d4"}) fs::create_directories(prefix_ / folder);
+  const std::string name = prefix_.filename().string();
+  const auto shell = [&](const std::string& command) {
+    ASSERT_EQ(std::system(("cd '" + prefix_.string() + "' && " + command).c_str()), 0) << command;
+  };
+  EXPECT_EQ(ToHostPath("C:\\x"), driveC_ / "x");
+  EXPECT_THROW(ToHostPath("D:\\x"), EOSError);
+  struct Step {
+    const char* command;  // run by another process in the prefix folder
+    const char* folder;   // that D: maps to afterwards
+  };
+  const Step steps[] = {
+      {"printf '[Drives]\\nD=d1\\n' > drives.ini", "d1"},
+      {"printf '[Drives]\\nD=d2\\n' > drives.ini", "d2"},  // rewritten in place, same size
+      {"printf '[Drives]\\nD=d3\\n' > new.ini && mv new.ini drives.ini", "d3"},  // replaced
+      {"mv d4 ../d4 && cd .. && mv NAME NAME.old && mkdir NAME && mv d4 NAME/d4 && "
+       "printf '[Drives]\\nD=d4\\n' > NAME/drives.ini",
+       "d4"},  // the prefix folder itself replaced: the watch stays with the old one
+  };
+  for (const Step& step : steps) {
+    std::string command = step.command;
+    for (std::size_t at; (at = command.find("NAME")) != std::string::npos;)
+      command.replace(at, 4, name);
+    shell(command);
+    EXPECT_EQ(ToHostPath("D:\\x"), prefix_ / step.folder / "x") << step.command;
+  }
+  shell("rm drives.ini && rm -r ../" + name + ".old");
+  EXPECT_EQ(ToHostPath("C:\\x"), prefix_ / "drive_c" / "x");
+  EXPECT_THROW(ToHostPath("D:\\x"), EOSError);
 }
 
 TEST_F(DrivesTest, MapDriveWritesTheFileAndTakesEffect) {

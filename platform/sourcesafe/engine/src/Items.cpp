@@ -96,6 +96,11 @@ TItemInfo TDatabase::Item(TItemId id) {
 }
 
 std::vector<TItemInfo> TDatabase::Children(TItemId project, bool includeDeleted) {
+  // The children are kept for Item(): a caller that lists a project goes on to ask each child
+  // for its name or state, and would otherwise read each row again in a transaction of its own.
+  // The count is taken before the snapshot, so nothing kept is older than it.
+  TLookupCache& cache = store_->lookups;
+  const bool cacheable = cache.Sync(store_->db);
   TTransaction transaction(store_->db, TTransaction::Read);
   TItemInfo parent = store_->ReadItem(project);
   if (parent.type != TItemType::Project) Raise(kNotAProject, parent.spec + " is not a project");
@@ -105,8 +110,9 @@ std::vector<TItemInfo> TDatabase::Children(TItemId project, bool includeDeleted)
   std::string prefix = parent.spec == "$/" ? "$/" : parent.spec + "/";
   while (row.Step()) {
     TItemInfo child = ItemFromRow(row);
-    if (child.deleted && !includeDeleted) continue;
     child.spec = prefix + child.name;
+    if (cacheable && cache.HasRoom()) cache.KeepItemById(child);
+    if (child.deleted && !includeDeleted) continue;
     children.push_back(std::move(child));
   }
   transaction.Commit();

@@ -109,10 +109,19 @@ std::string TDatabase::Get(TItemId id, const std::string& localSpec, const TGetO
   bool mine = false;
   {
     TTransaction transaction(store_->db, TTransaction::Read);
-    TItemInfo item = store_->RequireFile(id);
-    int version = options.version ? options.version : item.versionNumber;
-    content = store_->ReadContent(store_->ContentIdOf(item.physical, version));
-    times = TimesOf(*store_, item.physical, version);
+    // The item's row without its path (which only a message would need), and the version's
+    // content and times in one statement: a Get of many files runs these once per file.
+    TItemInfo item = store_->ReadItem(id, false);
+    if (item.type != TItemType::File) store_->RequireFile(id);  // raises, naming the project
+    const int version = options.version ? options.version : item.versionNumber;
+    auto row = store_->db.Query(
+        "SELECT content, date, mtime FROM versions WHERE physical = ? AND number = ?");
+    row.Bind(1, item.physical).Bind(2, version);
+    if (!row.Step()) Raise(kItemNotFound, "Version " + std::to_string(version) + " not found");
+    if (row.IsNull(0)) Raise(kNotAFile, "The version has no content");
+    times.date = row.Double(1);
+    times.mtime = row.Double(2);
+    content = store_->ReadContent(row.Int(0));
     mine = store_->MyCheckout(item.physical).has_value();
     transaction.Commit();
   }

@@ -42,6 +42,8 @@ class TLookupCache {
     return it == byId_.end() ? nullptr : &it->second;
   }
   void KeepItemById(const TItemInfo& item) { byId_.insert_or_assign(item.id, item); }
+  // Whether more answers may be kept before the next Sync would drop them all for their number.
+  bool HasRoom() const { return items_.size() + byId_.size() + checkouts_.size() < kMaxEntries; }
 
   const TCheckoutStatus* Checkout(TItemId id) const {
     const auto it = checkouts_.find(id);

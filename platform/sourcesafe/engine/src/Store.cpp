@@ -240,12 +240,12 @@ TCheckoutInfo CheckoutFromRow(const TStatement& row) {
   return info;
 }
 
-TItemInfo TStore::ReadItem(TItemId id) {
+TItemInfo TStore::ReadItem(TItemId id, bool withSpec) {
   auto row = db.Query(kItemSql);
   row.Bind(1, id);
   if (!row.Step()) Raise(kItemNotFound, "The item no longer exists in the SourceSafe database");
   TItemInfo info = ItemFromRow(row);
-  info.spec = SpecOf(id);
+  if (withSpec) info.spec = SpecOf(id);
   return info;
 }
 

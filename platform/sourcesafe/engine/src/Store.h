@@ -68,8 +68,9 @@ class TStore {
   // How messages name a file of the database (the caller's form of the path).
   std::string Shown(const std::filesystem::path& hostPath) const;
 
-  // Items. ReadItem raises kItemNotFound for an unknown id.
-  TItemInfo ReadItem(TItemId id);
+  // Items. ReadItem raises kItemNotFound for an unknown id; withSpec false leaves the item's
+  // `spec` path empty (a walk up to the root less).
+  TItemInfo ReadItem(TItemId id, bool withSpec = true);
   std::optional<TItemInfo> FindChild(TItemId parent, const std::string& name);
   std::string SpecOf(TItemId id);
   TItemInfo RequireFile(TItemId id);

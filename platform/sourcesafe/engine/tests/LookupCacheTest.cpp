@@ -43,6 +43,34 @@ TEST_F(LookupCacheTest, EveryAnswerShowsWhatAnotherSessionCommittedBefore) {
   EXPECT_FALSE(writer->Find("$/Proj/a.pas"));
 }
 
+// A listing keeps its items for Item(): what it keeps must be what Item() reads by itself.
+TEST_F(LookupCacheTest, ItemsKeptFromAListingEqualThoseReadOneByOne) {
+  auto admin = Login("Admin");
+  auto project = MakeProject(admin, "Proj");
+  AddFile(project, "Proj/a.pas", "unit A;\n");
+  AddFile(project, "Proj/b.pas", "unit B;\n");
+  project->NewSubproject("Sub", "");
+  auto engine = sourcesafe::TDatabase::Open(root_ / "db", "Admin", "");
+  engine->SetDeleted(engine->Lookup("$/Proj/b.pas").id, true);
+  const sourcesafe::TItemId projectId = engine->Lookup("$/Proj").id;
+  auto lister = sourcesafe::TDatabase::Open(root_ / "db", "Admin", "");
+  const auto listed = lister->Children(projectId, true);
+  ASSERT_EQ(listed.size(), 3u);
+  for (const auto& child : listed) {
+    SCOPED_TRACE(child.spec);
+    const sourcesafe::TItemInfo kept = lister->Item(child.id);
+    auto fresh = sourcesafe::TDatabase::Open(root_ / "db", "Admin", "");
+    const sourcesafe::TItemInfo read = fresh->Item(child.id);
+    EXPECT_EQ(kept.spec, read.spec);
+    EXPECT_EQ(kept.name, read.name);
+    EXPECT_EQ(kept.parent, read.parent);
+    EXPECT_EQ(kept.type, read.type);
+    EXPECT_EQ(kept.deleted, read.deleted);
+    EXPECT_EQ(kept.versionNumber, read.versionNumber);
+    EXPECT_EQ(kept.physical, read.physical);
+  }
+}
+
 // Another process (ssapi_worker) makes one change and exits; every look-up after it sees it, also
 // one whose answer was cached just before.
 TEST_F(LookupCacheTest, EveryAnswerShowsWhatAnotherProcessCommittedBefore) {
@@ -67,8 +95,10 @@ TEST_F(LookupCacheTest, EveryAnswerShowsWhatAnotherProcessCommittedBefore) {
     TCheckoutStatus status;
     bool found, deleted;
   };
+  const sourcesafe::TItemId projectId = reader->Lookup("$/Proj").id;
   const auto expect = [&](const TSeen& seen) {
-    for (int i = 0; i < 2; ++i) {  // once to fill the cache, once from it
+    for (int i = 0; i < 2; ++i) {  // once to fill the cache (also from a listing), once from it
+      if (i == 0) reader->Children(projectId, true);
       EXPECT_EQ(reader->Find("$/Proj/a.pas").has_value(), seen.found);
       EXPECT_EQ(reader->Item(id).deleted, seen.deleted);
       EXPECT_EQ(reader->CheckoutStatus(id), seen.status);
