@@ -1,9 +1,13 @@
 // The text form of a streamed component tree: writing it, and parsing it back.
 
+#include <locale.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
+#include <type_traits>
 
 #include "StreamTree.h"
 #include "vcl/ObjectStreams.h"
@@ -202,6 +206,20 @@ class TTextWriter {
 };
 
 // ---- parsing
+
+// A decimal number below the smallest normal extended value; result_out_of_range when it is not
+// one (too large, or so small that it is zero).
+std::errc DenormalExtended(std::string_view text, long double& value) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const std::string copy(text);
+  char* end = nullptr;
+  const long double parsed = strtold_l(copy.c_str(), &end, cLocale);
+  if (end != copy.c_str() + copy.size() || parsed == 0 || !std::isfinite(parsed) ||
+      std::fpclassify(parsed) != FP_SUBNORMAL)
+    return std::errc::result_out_of_range;
+  value = parsed;
+  return std::errc();
+}
 
 enum class TToken { End, Symbol, Ident, Number, String };
 
@@ -405,6 +423,11 @@ class TParser {
     }
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if constexpr (std::is_same_v<T, long double>) {
+      // The library refuses denormal extended values as out of range; the C library reads them.
+      if (ec == std::errc::result_out_of_range && end == text.data() + text.size())
+        ec = DenormalExtended(text, value);
+    }
     if (text.empty() || !Digit(text[0]) || ec != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value))
       Fail("invalid floating point number " + tokenText_);
