@@ -4,6 +4,7 @@
 #include "addin/core/Globals.h"
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/operations/TQRVConvertFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 
 namespace qrv {
@@ -20,6 +21,7 @@ void RegisterD3Classes() {}
 void RegisterD4Classes() {
   Register<TQRVD4RegFactory, TQRVRegFactory>();
   Register<TQRVD4Globals, TQRVGlobals>();
+  Register<TQRVD4ConvertFactory, TQRVConvertFactory>();
 }
 
 // The C++Builder 4 build also lists the form factory under itself: such a row changes nothing but
@@ -28,6 +30,7 @@ void RegisterB4Classes() {
   Register<TQRVB4RegFactory, TQRVRegFactory>();
   Register<TQRVFormFactory, TQRVFormFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();
+  Register<TQRVB4ConvertFactory, TQRVConvertFactory>();
 }
 
 void StartLibrary(void (*registerClasses)()) {
