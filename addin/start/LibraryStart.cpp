@@ -4,6 +4,7 @@
 #include "addin/core/Globals.h"
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/operations/TQRVConvertFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/sourcesafe/TQRVFactory.h"
 #include "addin/sourcesafe/TQRVItem.h"
@@ -24,6 +25,7 @@ void RegisterD4Classes() {
   Register<TQRVD4Factory, TQRVFactory>();
   Register<TQRVD4RegFactory, TQRVRegFactory>();
   Register<TQRVD4Globals, TQRVGlobals>();
+  Register<TQRVD4ConvertFactory, TQRVConvertFactory>();
 }
 
 // The C++Builder 4 build also lists the form factory under itself: such a row changes nothing but
@@ -33,6 +35,7 @@ void RegisterB4Classes() {
   Register<TQRVB4RegFactory, TQRVRegFactory>();
   Register<TQRVFormFactory, TQRVFormFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();
+  Register<TQRVB4ConvertFactory, TQRVConvertFactory>();
 }
 
 void StartLibrary(void (*registerClasses)()) {

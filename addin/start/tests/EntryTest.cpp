@@ -39,10 +39,10 @@ class EntryTest : public testing::CoreTest {};
 
 TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
   StartLibrary(RegisterB4Classes);
-  EXPECT_EQ(
-      SingletonRegistry().RegistrationNames(),
-      (std::vector<std::string>{"TQRVRegFactory=TQRVB4RegFactory",
-                                "TQRVFormFactory=TQRVFormFactory", "TQRVGlobals=TQRVB4Globals"}));
+  EXPECT_EQ(SingletonRegistry().RegistrationNames(),
+            (std::vector<std::string>{
+                "TQRVRegFactory=TQRVB4RegFactory", "TQRVFormFactory=TQRVFormFactory",
+                "TQRVGlobals=TQRVB4Globals", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
   EXPECT_EQ(QRVGlobals()->ClassName(), "TQRVB4Globals");
   EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");
   // Registering makes nothing: only what was asked for exists.

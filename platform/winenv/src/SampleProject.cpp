@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "vcl/ObjectStreams.h"
+
 namespace winenv::sample {
 
 namespace {
@@ -608,7 +610,8 @@ std::vector<TSampleFile> SampleProjectFiles() {
       {"Customers.pas", Crlf(kCustomersPasV1)},
       {"Customers.dfm", Join({kCustomersDfmHead, kCustomersDfmTail})},
       {"About.pas", Crlf(kAboutPas)},
-      {"About.dfm", Crlf(kAboutDfm)},
+      // Stored binary, as form files of that IDE generation usually were.
+      {"About.dfm", vcl::ObjectTextToResource(Crlf(kAboutDfm))},
       {"Utils.pas", Join({kUtilsHead, kUtilsFormatV1, kUtilsTail})},
   };
 }

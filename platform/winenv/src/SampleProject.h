@@ -12,7 +12,8 @@ struct TSampleFile {
   std::string content;
 };
 
-// $/Sample: the project file, its resource file, three units with forms and a unit without form.
+// $/Sample: the project file, its resource file, three units with forms (About.dfm in the binary
+// form) and a unit without form.
 std::vector<TSampleFile> SampleProjectFiles();
 // $/Reports: a second project that uses the shared unit Utils.pas.
 std::vector<TSampleFile> ReportsProjectFiles();

@@ -120,8 +120,8 @@ TEST_F(WinEnvDemo, WorkingFolderHoldsTheFetchedProjectTiedToSourceSafe) {
     EXPECT_TRUE(win::FileIsReadOnly(local)) << local;
   }
 
-  // The project file names its units with their forms; every unit and form file is there and
-  // every form file is a text form file.
+  // The project file names its units with their forms; every unit and form file is there, the
+  // About box's form in the binary form and the others as text.
   const std::string dpr = *win::ReadFileText(kDemoProjectFile);
   const auto units =
       hostide::ParseProjectUnits(dpr, hostide::TProjectSyntax::Delphi, kDemoProjectFile);
@@ -132,8 +132,10 @@ TEST_F(WinEnvDemo, WorkingFolderHoldsTheFetchedProjectTiedToSourceSafe) {
     if (unit.FormName.empty()) continue;
     ++forms;
     const std::string formFile = unit.FormFile(".dfm");
-    auto form = hostide::TFormObject::Parse(*win::ReadFileText(formFile));
+    bool binary = false;
+    auto form = hostide::TFormObject::ReadFile(*win::ReadFileText(formFile), &binary);
     EXPECT_EQ(form->Name, unit.FormName) << formFile;
+    EXPECT_EQ(binary, unit.FormName == "AboutBox") << formFile;
   }
   EXPECT_EQ(forms, 3);
 

@@ -13,7 +13,8 @@
 //
 // An inherited form starts with "inherited" instead of "object". Property values are kept as
 // written (multi-line values in parentheses, brackets or braces included), so a form that is read
-// and written again keeps every property it had.
+// and written again keeps every property it had. A form file may also hold the binary form
+// resource of that text (ReadFile, FileContent).
 
 #include <memory>
 #include <optional>
@@ -43,6 +44,12 @@ class TFormObject {
   // Raises EFormFileError naming the line of the first thing that does not parse.
   static std::unique_ptr<TFormObject> Parse(std::string_view text);
   std::string Write() const;
+  // A form file's content, text or binary; *binary tells which it was. Raises EFormFileError for
+  // a binary form that cannot be read, naming where it breaks.
+  static std::unique_ptr<TFormObject> ReadFile(std::string_view content, bool* binary = nullptr);
+  // The form file's content: the text, or its binary form resource. Raises EFormFileError when a
+  // value cannot go into the binary form.
+  std::string FileContent(bool binary) const;
 
   const std::string* FindValue(std::string_view name) const;  // nullptr when absent
   std::optional<int> GetInt(std::string_view name) const;

@@ -28,6 +28,9 @@ class TModule {
   void SetForm(std::string formFileName, std::unique_ptr<TFormObject> form);
   void SetFormModified(bool modified) { formModified_ = modified; }
   std::unique_ptr<TFormObject> TakeForm() { return std::move(form_); }
+  // The form file holds the binary form resource (it is saved so again).
+  bool FormBinary() const { return formBinary_; }
+  void SetFormBinary(bool binary) { formBinary_ = binary; }
   // The name of the form class this module's form inherits from, read from the unit source
   // ("TForm2 = class(TForm1)"); empty when it inherits from none of the project's forms.
   std::string AncestorFormClass() const;
@@ -46,6 +49,7 @@ class TModule {
   TEditBuffer buffer_;
   std::string formFileName_;
   std::unique_ptr<TFormObject> form_;
+  bool formBinary_ = false;
   bool formModified_ = false;
   std::vector<ota::TIModuleNotifier*> notifiers_;
 };

@@ -1,6 +1,7 @@
 #include "hostide/FormFile.h"
 
 #include "rtl/Strings.h"
+#include "vcl/ObjectStreams.h"
 
 namespace hostide {
 
@@ -46,22 +47,23 @@ bool ParseHeader(const std::string& line, TFormObject& obj) {
   return !obj.ClassName.empty();
 }
 
-// The closing character of a value that continues on the following lines, or 0.
-char OpenBracket(const std::string& value) {
+// The closing character of a value that starts a bracket, or 0.
+char CloseOf(const std::string& value) {
   if (value.empty()) return 0;
-  char first = value.front();
-  char close = first == '(' ? ')' : first == '<' ? '>' : first == '{' ? '}' : 0;
-  if (close == 0) return 0;
-  // A value closed on its own line (ignoring a quoted closing character) is complete.
+  return value.front() == '(' ? ')' : value.front() == '<' ? '>' : value.front() == '{' ? '}' : 0;
+}
+
+// How many brackets the line opens minus how many it closes, quoted text left out.
+int BracketBalance(const std::string& line, char open, char close) {
   bool quoted = false;
-  int depth = 0;
-  for (char c : value) {
+  int balance = 0;
+  for (char c : line) {
     if (c == '\'') quoted = !quoted;
     if (quoted) continue;
-    if (c == first) ++depth;
-    if (c == close && --depth == 0) return 0;
+    if (c == open) ++balance;
+    if (c == close) --balance;
   }
-  return close;
+  return balance;
 }
 
 std::unique_ptr<TFormObject> ParseObject(TLineReader& in) {
@@ -86,12 +88,14 @@ std::unique_ptr<TFormObject> ParseObject(TLineReader& in) {
     std::string name = rtl::Trim(line.substr(0, eq));
     std::string value = rtl::Trim(line.substr(eq + 1));
     ++in.next;
-    if (char close = OpenBracket(value)) {
-      for (;;) {
+    // A value in brackets runs until they are all closed again (lists and collections nest).
+    if (char close = CloseOf(value)) {
+      const char open = value.front();
+      for (int depth = BracketBalance(value, open, close); depth > 0;) {
         if (in.next >= in.lines.size()) in.Fail("'" + std::string(1, close) + "' expected");
         std::string more = rtl::Trim(in.lines[in.next++]);
+        depth += BracketBalance(more, open, close);
         value += "\n" + more;
-        if (!more.empty() && more.back() == close) break;
       }
     }
     obj->Properties.emplace_back(std::move(name), std::move(value));
@@ -132,6 +136,26 @@ std::string TFormObject::Write() const {
   std::string out;
   WriteTo(out, 0);
   return out;
+}
+
+std::unique_ptr<TFormObject> TFormObject::ReadFile(std::string_view content, bool* binary) {
+  const bool isBinary = vcl::TestStreamFormat(content) == vcl::sofBinary;
+  if (binary) *binary = isBinary;
+  if (!isBinary) return Parse(content);
+  try {
+    return Parse(vcl::ObjectResourceToText(content));
+  } catch (const vcl::EReadError& e) {
+    throw EFormFileError(e.Message());
+  }
+}
+
+std::string TFormObject::FileContent(bool binary) const {
+  if (!binary) return Write();
+  try {
+    return vcl::ObjectTextToResource(Write());
+  } catch (const vcl::EParserError& e) {
+    throw EFormFileError("The binary form of " + Name + " cannot be written: " + e.Message());
+  }
 }
 
 const std::string* TFormObject::FindValue(std::string_view name) const {

@@ -73,7 +73,9 @@ std::shared_ptr<TModule> TIde::LoadModule(const std::string& fileName, bool proj
     std::string formFile = rtl::ChangeFileExt(fileName, variant_.FormExt);
     if (auto formText = win::ReadFileText(formFile)) {
       try {
-        module->SetForm(formFile, TFormObject::Parse(*formText));
+        bool binary = false;
+        module->SetForm(formFile, TFormObject::ReadFile(*formText, &binary));
+        module->SetFormBinary(binary);
       } catch (const EFormFileError& e) {
         Fail(formFile + ": " + e.Message());  // the unit opens without its form
       }
@@ -107,7 +109,7 @@ TModule* TIde::FindModuleOfFormClass(const std::string& className) {
     auto text = win::ReadFileText(formFile);
     if (!text) continue;
     try {
-      if (rtl::SameText(TFormObject::Parse(*text)->ClassName, className))
+      if (rtl::SameText(TFormObject::ReadFile(*text)->ClassName, className))
         return OpenFile(unit.FileName);
     } catch (const EFormFileError&) {
     }
@@ -174,7 +176,13 @@ bool TIde::SaveModule(TModule& module, bool force) {
     module.Buffer().SetModified(false);
   }
   if (module.Form() && (force || module.FormModified())) {
-    if (!win::WriteFileText(module.FormFileName(), module.Form()->Write()))
+    std::string content;
+    try {
+      content = module.Form()->FileContent(module.FormBinary());
+    } catch (const EFormFileError& e) {
+      return Fail("Cannot save " + module.FormFileName() + ". " + e.Message());
+    }
+    if (!win::WriteFileText(module.FormFileName(), content))
       return Fail("Cannot save " + module.FormFileName() + ". " +
                   win::SysErrorMessage(win::GetLastError()));
     module.SetFormModified(false);
@@ -201,6 +209,7 @@ bool TIde::ReloadFile(const std::string& fileName) {
   module->Buffer().SetCursor(cursor);
   std::string formFile = fresh->FormFileName();
   module->SetForm(formFile, fresh->TakeForm());
+  module->SetFormBinary(fresh->FormBinary());
   shell_->ModuleReloaded(*module);
   return true;
 }
@@ -284,7 +293,7 @@ bool TIde::AddToProject(const std::string& fileName) {
   std::string formName;
   if (auto formText = win::ReadFileText(rtl::ChangeFileExt(full, variant_.FormExt))) {
     try {
-      formName = TFormObject::Parse(*formText)->Name;
+      formName = TFormObject::ReadFile(*formText)->Name;
     } catch (const EFormFileError&) {
     }
   }

@@ -48,6 +48,29 @@ TEST(FormFile, ChangedValuesAreWritten) {
   EXPECT_EQ(again->Properties.size(), 5u);
 }
 
+// Lists and collections nest: a value runs until its last bracket closes.
+TEST(FormFile, NestedValuesStayWhole) {
+  const char* text =
+      "object A: TA\r\n"
+      "  Columns = <\r\n"
+      "    item\r\n"
+      "      Sub = <\r\n"
+      "        item\r\n"
+      "        end>\r\n"
+      "    end>\r\n"
+      "  Data = (\r\n"
+      "    (\r\n"
+      "      ')')\r\n"
+      "    2)\r\n"
+      "  Top = 1\r\n"
+      "end\r\n";
+  auto form = TFormObject::Parse(text);
+  ASSERT_EQ(form->Properties.size(), 3u);
+  EXPECT_EQ(form->Properties[0].second, "<\nitem\nSub = <\nitem\nend>\nend>");
+  EXPECT_EQ(form->Properties[1].second, "(\n(\n')')\n2)");
+  EXPECT_EQ(form->GetInt("Top"), 1);
+}
+
 TEST(FormFile, InheritedForms) {
   auto form = TFormObject::Parse("inherited Form2: TForm2\n  Caption = 'Two'\nend\n");
   EXPECT_TRUE(form->Inherited);
