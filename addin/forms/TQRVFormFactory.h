@@ -12,6 +12,7 @@
 
 namespace qrv {
 
+class TFrmExecuteLog;
 class TFrmSplash;
 class TFrmLogin;
 
@@ -24,6 +25,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmSplash> CreateFrmSplash();
   // The login dialog (owned by the login dialog manager).
   virtual TFormPtr<TFrmLogin> CreateFrmLogin();
+  // The operations' log window ("Log"), owned by the application object.
+  virtual TFormPtr<TFrmExecuteLog> CreateFrmExecuteLog();
 
  protected:
   TQRVFormFactory() = default;

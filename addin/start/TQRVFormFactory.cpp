@@ -1,5 +1,6 @@
 #include "addin/forms/TQRVFormFactory.h"
 
+#include "addin/operations/TFrmExecuteLog.h"
 #include "addin/sourcesafe/TFrmLogin.h"
 #include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
@@ -25,6 +26,10 @@ TFormPtr<TFrmSplash> TQRVFormFactory::CreateFrmSplash() {
 
 TFormPtr<TFrmLogin> TQRVFormFactory::CreateFrmLogin() {
   return TFormPtr<TFrmLogin>(new TFrmLogin());
+}
+
+TFormPtr<TFrmExecuteLog> TQRVFormFactory::CreateFrmExecuteLog() {
+  return TFormPtr<TFrmExecuteLog>(new TFrmExecuteLog(vcl::Application()));
 }
 
 }  // namespace qrv

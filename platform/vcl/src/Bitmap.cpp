@@ -53,6 +53,24 @@ void TBitmap::SetSize(int Width, int Height) {
   if (OnChange) OnChange(this);
 }
 
+bool TBitmap::LoadSystemBitmap(int Id) {
+  if (Id != OBM_CHECKBOXES) return false;
+  // The classic sheet: 13-pixel boxes, drawn in the system colours.
+  constexpr int kBox = 13;
+  SetSize(4 * kBox, 3 * kBox);
+  canvas_->Brush()->SetColor(clBtnFace);
+  canvas_->FillRect(Rect(0, 0, 4 * kBox, 3 * kBox));
+  constexpr UINT rows[] = {DFCS_BUTTONCHECK, DFCS_BUTTONRADIO, DFCS_BUTTON3STATE};
+  constexpr UINT columns[] = {0, DFCS_CHECKED, DFCS_PUSHED, DFCS_PUSHED | DFCS_CHECKED};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 4; ++column)
+      canvas_->DrawFrameControl(Bounds(column * kBox, row * kBox, kBox, kBox), DFC_BUTTON,
+                                rows[row] | columns[column]);
+  canvas_->ClearOperations();
+  if (OnChange) OnChange(this);
+  return true;
+}
+
 TCanvas* TBitmap::Canvas() { return canvas_.get(); }
 
 TColor TBitmap::Pixel(int X, int Y) const { return canvas_->Pixel(X, Y); }

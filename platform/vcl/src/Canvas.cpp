@@ -367,6 +367,62 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRe
   PAINT({ p.drawImage(ToQRect(Dest), part); });
 }
 
+bool TCanvas::DrawFrameControl(const TRect& R, UINT Type, UINT State) {
+  if (Type != DFC_BUTTON || R.Width() < 4 || R.Height() < 4) return false;
+  TDrawOp op{TDrawOp::FrameControl, R};
+  op.FrameState = State;
+  Record(std::move(op));
+  const bool radio = (State & DFCS_BUTTONRADIO) != 0;
+  const bool checked = (State & DFCS_CHECKED) != 0;
+  // The third state is a ticked box drawn greyed; so are inactive boxes.
+  const bool greyed = (checked && (State & DFCS_BUTTON3STATE)) || (State & DFCS_INACTIVE);
+  const bool faceInside = greyed || (State & DFCS_PUSHED);
+  const QColor inside = ToQColor(faceInside ? clBtnFace : clWindow);
+  const QColor mark = ToQColor(greyed ? clBtnShadow : clWindowText);
+  PAINT({
+    QRect q = ToQRect(R);
+    if (radio) {
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(ToQColor(clBtnShadow), 1));
+      p.setBrush(inside);
+      p.drawEllipse(QRectF(q).adjusted(0.5, 0.5, -0.5, -0.5));
+      if (checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(mark);
+        p.drawEllipse(QRectF(q).adjusted(q.width() / 3.0, q.height() / 3.0, -q.width() / 3.0,
+                                         -q.height() / 3.0));
+      }
+      return;
+    }
+    // The sunken two-pixel edge: shadow and dark shadow above and left, highlight and light
+    // below and right.
+    auto hline = [&](int x1, int x2, int y, TColor c) {
+      p.fillRect(QRect(x1, y, x2 - x1 + 1, 1), ToQColor(c));
+    };
+    auto vline = [&](int x, int y1, int y2, TColor c) {
+      p.fillRect(QRect(x, y1, 1, y2 - y1 + 1), ToQColor(c));
+    };
+    const int l = q.left(), t = q.top(), r = q.right(), b = q.bottom();
+    hline(l, r, b, clBtnHighlight);
+    vline(r, t, b, clBtnHighlight);
+    hline(l, r - 1, t, clBtnShadow);
+    vline(l, t, b - 1, clBtnShadow);
+    hline(l + 1, r - 1, b - 1, cl3DLight);
+    vline(r - 1, t + 1, b - 1, cl3DLight);
+    hline(l + 1, r - 2, t + 1, cl3DDkShadow);
+    vline(l + 1, t + 1, b - 2, cl3DDkShadow);
+    p.fillRect(QRect(l + 2, t + 2, q.width() - 4, q.height() - 4), inside);
+    if (!checked) return;
+    // The tick: seven columns of three pixels, down two steps, then up four.
+    const int cx = l + q.width() / 2, cy = t + q.height() / 2;
+    for (int i = 0; i < 7; ++i) {
+      const int top = i <= 2 ? cy - 1 + i : cy + 1 - (i - 2);
+      p.fillRect(QRect(cx - 3 + i, top, 1, 3), mark);
+    }
+  });
+  return true;
+}
+
 TColor TCanvas::Pixel(int X, int Y) const {
   if (!target_ || !target_->Image()) return clNone;
   QImage* img = target_->Image();

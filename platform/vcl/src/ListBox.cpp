@@ -46,9 +46,9 @@ class TListBoxStrings : public rtl::TStrings {
   }
   void Insert(int Index, const std::string& S) override {
     if (Index < 0 || Index > Count()) Error("List index out of bounds (%d)", Index);
-    owner_->InsertRow(Index, S);
+    owner_->InsertString(Index, S);
   }
-  int Add(const std::string& S) override { return owner_->InsertRow(-1, S); }
+  int Add(const std::string& S) override { return owner_->InsertString(-1, S); }
   void Delete(int Index) override {
     owner_->CheckIndex(Index);
     owner_->DeleteString(Index);
@@ -334,6 +334,10 @@ void TCustomListBox::RemoveAllRows() {
   topIndex_ = 0;
   horzPosition_ = 0;
   RowsChanged();
+}
+
+int TCustomListBox::InsertString(int Index, const std::string& Text) {
+  return InsertRow(Index, Text);
 }
 
 void TCustomListBox::DeleteString(int Index) { RemoveRow(Index); }

@@ -92,6 +92,16 @@ void TWinControl::DestroyWidget() {
   TControl::DestroyWidget();
 }
 
+void TWinControl::RecreateWnd() {
+  if (!Peer()) return;
+  const bool focused = Focused();
+  const bool shownWindow = !Parent() && Peer()->Widget() && Peer()->Widget()->isVisible();
+  DestroyWidget();
+  MakeWidget();
+  if (shownWindow && Peer() && Peer()->Widget()) Peer()->Widget()->setVisible(true);
+  if (focused && CanFocus()) SetFocus();
+}
+
 bool TWinControl::IsShowing() const {
   if (!Visible()) return false;
   if (Parent()) return Parent()->IsShowing();

@@ -231,5 +231,59 @@ TEST(CanvasPaintBox, PaintsThroughItsEventOnTheParentsWindow) {
   EXPECT_EQ(image.Pixel(5, 5), ColorToRGB(clBtnFace));
 }
 
+// Check boxes in the system's look: a sunken edge, the inside in the window or face colour, and
+// the tick black, or grey for the third state and inactive boxes.
+TEST(CanvasFrameControl, CheckBoxesShowTheirStateInTheSystemColours) {
+  struct TCase {
+    UINT State;
+    TColor Inside;
+    TColor Centre;
+  };
+  const TCase cases[] = {
+      {DFCS_BUTTONCHECK, clWindow, clWindow},
+      {DFCS_BUTTONCHECK | DFCS_CHECKED, clWindow, clWindowText},
+      {DFCS_BUTTON3STATE | DFCS_CHECKED, clBtnFace, clBtnShadow},
+      {DFCS_BUTTON3STATE, clWindow, clWindow},
+      {DFCS_BUTTONCHECK | DFCS_PUSHED, clBtnFace, clBtnFace},
+      {DFCS_BUTTONCHECK | DFCS_INACTIVE | DFCS_CHECKED, clBtnFace, clBtnShadow},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.State);
+    TBitmap b(20, 20);
+    const TRect box = Bounds(2, 2, 13, 13);
+    ASSERT_TRUE(b.Canvas()->DrawFrameControl(box, DFC_BUTTON, c.State));
+    EXPECT_EQ(b.Pixel(2, 2), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(b.Pixel(3, 3), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(b.Pixel(14, 14), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(b.Pixel(5, 5), ColorToRGB(c.Inside));
+    EXPECT_EQ(b.Pixel(8, 8), ColorToRGB(c.Centre));
+    EXPECT_EQ(b.Pixel(1, 1), clWhite);  // nothing outside the box
+    ASSERT_EQ(b.Canvas()->Operations().size(), 1u);
+    EXPECT_EQ(b.Canvas()->Operations()[0].Kind, TDrawOp::FrameControl);
+    EXPECT_EQ(b.Canvas()->Operations()[0].FrameState, c.State);
+    EXPECT_EQ(b.Canvas()->Operations()[0].Rect, box);
+  }
+  TBitmap b(20, 20);
+  EXPECT_FALSE(b.Canvas()->DrawFrameControl(Bounds(2, 2, 13, 13), 3, 0));
+  EXPECT_TRUE(b.Canvas()->Operations().empty());
+  EXPECT_EQ(b.Pixel(8, 8), clWhite);
+}
+
+TEST(CanvasFrameControl, TheSystemCheckBoxSheetHoldsFourColumnsOfThreeRows) {
+  TBitmap sheet;
+  ASSERT_TRUE(sheet.LoadSystemBitmap(OBM_CHECKBOXES));
+  ASSERT_EQ(sheet.Width(), 4 * 13);
+  ASSERT_EQ(sheet.Height(), 3 * 13);
+  auto centre = [&](int column, int row) { return sheet.Pixel(column * 13 + 6, row * 13 + 6); };
+  EXPECT_EQ(centre(0, 0), ColorToRGB(clWindow));
+  EXPECT_EQ(centre(1, 0), ColorToRGB(clWindowText));
+  EXPECT_EQ(centre(1, 1), ColorToRGB(clWindowText));  // the radio button's dot
+  EXPECT_EQ(centre(1, 2), ColorToRGB(clBtnShadow));   // the third state
+  EXPECT_EQ(centre(2, 0), ColorToRGB(clBtnFace));     // pushed
+
+  EXPECT_FALSE(sheet.LoadSystemBitmap(12345));
+  EXPECT_EQ(sheet.Width(), 4 * 13);
+}
+
 }  // namespace
 }  // namespace vcl

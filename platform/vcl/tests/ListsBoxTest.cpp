@@ -12,6 +12,7 @@
 
 #include "ListsTestSupport.h"
 #include "vcl/ListBox.h"
+#include "vcl/Robot.h"
 
 using namespace vcl;
 using namespace vcl::testing;
@@ -292,6 +293,87 @@ TEST(ListBoxQuietScroll, AQuietScrollMovesTheListWithoutItsScrollEvent) {
   EXPECT_EQ(rightEvents, 1);
   EXPECT_EQ(left->TopIndex(), 3);
   EXPECT_EQ(leftEvents, 2);
+}
+
+// RecreateWnd: a new window and handle from the control's state, with the focus kept; a control
+// without a window stays without one.
+class TRecreatedByPropertyListBox : public TListBox {
+ public:
+  using TListBox::RecreateWnd;
+  using TListBox::TListBox;
+};
+
+TEST(ListBoxWindow, RecreateWndMakesANewHandleAndKeepsTheFocus) {
+  auto form = MakeForm();
+  auto* list = new TRecreatedByPropertyListBox(form.get());
+  list->RecreateWnd();
+  EXPECT_FALSE(list->HandleAllocated());
+  list->SetParent(form.get());
+  list->SetBounds(0, 0, 150, 100);
+  for (int i = 0; i < 5; ++i) list->Items()->Add(std::to_string(i));
+  form->Show();
+  list->SetFocus();
+  ASSERT_TRUE(list->Focused());
+  HWND before = list->Handle();
+  list->RecreateWnd();
+  EXPECT_NE(list->Handle(), before);
+  EXPECT_FALSE(IsWindow(before));
+  EXPECT_TRUE(list->Focused());
+  EXPECT_TRUE(WidgetOf(list)->isVisible());
+  EXPECT_EQ(list->Count(), 5);
+}
+
+// Every row added or inserted passes the insertion hook, which learns where it went.
+class TInsertWatchingListBox : public TListBox {
+ public:
+  using TListBox::TListBox;
+  std::vector<std::pair<std::string, int>> Inserted;
+
+ protected:
+  int InsertString(int Index, const std::string& Text) override {
+    int at = TListBox::InsertString(Index, Text);
+    Inserted.emplace_back(Text, at);
+    return at;
+  }
+};
+
+TEST(ListBoxRows, AddedAndInsertedRowsPassTheInsertionHook) {
+  TInsertWatchingListBox list;
+  list.SetSorted(true);
+  list.Items()->Add("b");
+  list.Items()->Add("a");
+  list.Items()->AddObject("c", nullptr);
+  list.Items()->Insert(1, "z");  // an insertion goes where it is asked, sorted or not
+  using P = std::pair<std::string, int>;
+  EXPECT_EQ(list.Inserted, (std::vector<P>{P{"b", 0}, P{"a", 0}, P{"c", 2}, P{"z", 1}}));
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.Count(); ++i) rows.push_back(list.Items()->Get(i));
+  EXPECT_EQ(rows, (std::vector<std::string>{"a", "z", "b", "c"}));
+}
+
+// The robot's mouse and keys go the way of real input: a click on a row's place selects it, the
+// arrow key moves on, the wheel scrolls; a place outside the list is refused.
+TEST_F(ListBoxTest, TheRobotsMouseAndKeysActAsTheUsers) {
+  Fill(30);
+  list->SetStyle(lbOwnerDrawFixed);
+  list->SetItemHeight(16);
+  std::vector<UINT> seen;
+  TWndMethod previous = list->WindowProc;
+  list->WindowProc = [&](TMessage& M) {
+    if (M.Msg == WM_LBUTTONDOWN || M.Msg == WM_KEYDOWN || M.Msg == WM_MOUSEWHEEL)
+      seen.push_back(M.Msg);
+    previous(M);
+  };
+  ClickAt(*list, Center(list->ItemRect(2)));
+  EXPECT_EQ(list->ItemIndex(), 2);
+  PressKey(*list, VK_DOWN);
+  EXPECT_EQ(list->ItemIndex(), 3);
+  TurnWheel(*list, Center(list->ItemRect(0)), -120);
+  EXPECT_EQ(list->TopIndex(), 3);
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_KEYDOWN, WM_MOUSEWHEEL}));
+  EXPECT_THROW(ClickAt(*list, {500, 5}), ERobotFailure);
+  TListBox unplaced;
+  EXPECT_THROW(PressKey(unplaced, VK_DOWN), ERobotFailure);
 }
 
 }  // namespace

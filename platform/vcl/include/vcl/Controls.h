@@ -440,6 +440,10 @@ class TWinControl : public TControl {
 
   // Sends WM_COMMAND with this control's identifier and the code to the parent window.
   void NotifyParentCommand(WORD NotifyCode);
+  // Makes the window afresh, as a property that only a new window can take asks: the widget and
+  // handle go (DestroyWidget) and a new one is made from the control's state (CreateWidget,
+  // InitializeWidget), keeping the focus. Nothing happens while there is no window.
+  void RecreateWnd();
 
   void CreateWidget(TWidgetPeer& Peer) override;  // a plain container widget
   void InitializeWidget() override;

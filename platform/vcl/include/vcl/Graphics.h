@@ -253,6 +253,15 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 constexpr UINT DT_PATH_ELLIPSIS = 0x4000;
 
+// Frame controls (DrawFrameControl): the kind, and for buttons the kind of button and its state.
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+constexpr UINT DFCS_BUTTON3STATE = 0x0008;
+constexpr UINT DFCS_INACTIVE = 0x0100;
+constexpr UINT DFCS_PUSHED = 0x0200;
+constexpr UINT DFCS_CHECKED = 0x0400;
+
 // One recorded drawing operation.
 struct TDrawOp {
   enum TKind {
@@ -271,7 +280,8 @@ struct TDrawOp {
     FrameRgn,
     Draw,
     StretchDraw,
-    Pixel
+    Pixel,
+    FrameControl
   };
   TKind Kind;
   TRect Rect;                  // the rectangle, or the bounding box of the points
@@ -282,6 +292,7 @@ struct TDrawOp {
   TColor FontColor = clBlack;
   bool BrushClear = false;  // brush style was bsClear
   TFontStyles FontStyle;
+  UINT FrameState = 0;  // FrameControl: the DFCS_ state flags
 };
 
 class TGraphic;
@@ -327,6 +338,10 @@ class TCanvas : public TPersistent {
   void Draw(int X, int Y, TGraphic* Graphic);
   void StretchDraw(const TRect& R, TGraphic* Graphic);
   void CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRect);
+  // DrawFrameControl of the original: a check box or radio button in the system's look, filling
+  // R (DFC_BUTTON with DFCS_ flags; a ticked DFCS_BUTTON3STATE box is the greyed, third state).
+  // False for other kinds, which draw nothing.
+  bool DrawFrameControl(const TRect& R, UINT Type, UINT State);
 
   // Pixels: reading works on image-backed canvases (a TBitmap's); elsewhere it gives clNone.
   TColor Pixel(int X, int Y) const;
@@ -370,6 +385,10 @@ class TGraphic : public TPersistent {
   TNotifyEvent OnChange;
 };
 
+// The system's check box bitmap: four columns (clear, ticked, pushed, pushed and ticked) of three
+// rows (check boxes, radio buttons, three-state boxes), each image a check box's size.
+constexpr int OBM_CHECKBOXES = 32759;
+
 class TBitmapImage;  // private: the image behind a bitmap
 
 // A bitmap in memory; its Canvas paints into the image. Loads and saves BMP and PNG files.
@@ -390,6 +409,9 @@ class TBitmap : public TGraphic {
   void Draw(TCanvas* Canvas, const TRect& R) override;
   void LoadFromFile(const std::filesystem::path& File) override;
   void SaveToFile(const std::filesystem::path& File) override;
+  // One of the system's own bitmaps (LoadBitmap with an OBM_ identifier); false, leaving the
+  // bitmap as it was, for an identifier the system does not have.
+  bool LoadSystemBitmap(int Id);
 
   TCanvas* Canvas();
   TColor Pixel(int X, int Y) const;  // RGB, clNone outside

@@ -95,7 +95,9 @@ class TCustomListBox : public TWinControl {
   virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
   // The height of a row of lbOwnerDrawVariable (fires OnMeasureItem; Height starts as ItemHeight).
   virtual void MeasureItem(int Index, int& Height);
-  // Row removal hooks of the original: one row, or all of them.
+  // Row hooks of the original's list messages: a row added (Index -1: at the end, or at its
+  // sorted place) or inserted, returning where it went; one row removed, or all of them.
+  virtual int InsertString(int Index, const std::string& Text);
   virtual void DeleteString(int Index);
   virtual void ResetContent();
 

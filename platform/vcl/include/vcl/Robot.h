@@ -84,4 +84,21 @@ void Click(TCustomForm& Form, const std::string& Name);
 // The description of an interaction used in failures and Seen().
 std::string Describe(const TInteraction& Interaction);
 
+// ---- The user's mouse and keys ----
+// Input as the user gives it: Qt events sent to the widget under a client position of the control
+// (a list's viewport, say), so that they take the way real input takes (translated into messages,
+// through the window procedures, on to the widget's own handling). Each raises ERobotFailure when
+// the control has no window or the position lies outside it.
+void PressMouse(TControl& Control, TPoint ClientPos, TMouseButton Button = mbLeft,
+                TShiftState Shift = {});
+void ReleaseMouse(TControl& Control, TPoint ClientPos, TMouseButton Button = mbLeft,
+                  TShiftState Shift = {});
+void MoveMouse(TControl& Control, TPoint ClientPos, TShiftState Shift = {});
+// Pressed and released at one place.
+void ClickAt(TControl& Control, TPoint ClientPos, TShiftState Shift = {});
+// A wheel turn: 120 a notch, positive away from the user.
+void TurnWheel(TControl& Control, TPoint ClientPos, int Delta);
+// A key (VK_ code) pressed and released on the control, with the character it types, if any.
+void PressKey(TWinControl& Control, WORD Key, TShiftState Shift = {});
+
 }  // namespace vcl
