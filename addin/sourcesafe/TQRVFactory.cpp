@@ -5,6 +5,7 @@
 #include "addin/sourcesafe/TQRVActiveProjects.h"
 #include "addin/sourcesafe/TQRVAssoc.h"
 #include "addin/sourcesafe/TQRVD4Item.h"
+#include "addin/sourcesafe/TQRVDontCheckIn.h"
 #include "addin/sourcesafe/TQRVItem.h"
 #include "addin/sourcesafe/TQRVItems.h"
 #include "addin/sourcesafe/TQRVLogin.h"
@@ -65,6 +66,10 @@ std::unique_ptr<TQRVActiveFiles> TQRVFactory::CreateActiveFiles(
 }
 
 std::unique_ptr<TQRVAssoc> TQRVFactory::CreateAssoc() { return std::make_unique<TQRVAssoc>(); }
+
+std::unique_ptr<TQRVDontCheckIn> TQRVFactory::CreateDontCheckIn() {
+  return std::make_unique<TQRVDontCheckIn>();
+}
 
 std::unique_ptr<TQRVItem> TQRVD4Factory::CreateItemFromVCS(
     ssapi::ComPtr<ssapi::IVSSItem> vssItem, ssapi::ComPtr<ssapi::IVSSDatabase> database) {

@@ -1,7 +1,8 @@
 #pragma once
 // The main factory: makes the login, the project associations and their tracker, the items, file
-// lists and the tracker of the current file, and the associated-files rules, so that a host IDE's
-// variant can substitute its own classes (the Delphi 4 and C++Builder 4 builds make TQRVD4Item).
+// lists and the tracker of the current file, the associated-files rules and the never-check-in
+// masks, so that a host IDE's variant can substitute its own classes (the Delphi 4 and C++Builder
+// 4 builds make TQRVD4Item).
 // Every object made here belongs to the caller.
 
 #include <memory>
@@ -21,6 +22,7 @@ class TQRVItems;
 class TQRVItem;
 class TQRVActiveFiles;
 class TQRVAssoc;
+class TQRVDontCheckIn;
 
 class TQRVFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFactory)
@@ -44,6 +46,8 @@ class TQRVFactory : public TSingleton {
   // With the profile's tool services; activeProjects is not owned.
   virtual std::unique_ptr<TQRVActiveFiles> CreateActiveFiles(TQRVActiveProjects* activeProjects);
   virtual std::unique_ptr<TQRVAssoc> CreateAssoc();
+  // The never-check-in masks, read now.
+  virtual std::unique_ptr<TQRVDontCheckIn> CreateDontCheckIn();
 
  protected:
   TQRVFactory() = default;
