@@ -12,6 +12,7 @@
 
 namespace qrv {
 
+class TFrmScanDebug;
 class TFrmSplash;
 
 class TQRVFormFactory : public TSingleton {
@@ -21,6 +22,8 @@ class TQRVFormFactory : public TSingleton {
   // components without a component name) when there is one: the caller then hands it over
   // (release()) once it is shown. Without such a form, the caller's.
   virtual TFormPtr<TFrmSplash> CreateFrmSplash();
+  // The error report's dialog, without owner.
+  virtual TFormPtr<TFrmScanDebug> CreateFrmScanDebug();
 
  protected:
   TQRVFormFactory() = default;

@@ -1,8 +1,8 @@
 #include "addin/start/LibraryStart.h"
 
-#include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
 #include "addin/core/Singleton.h"
+#include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 
@@ -28,6 +28,7 @@ void RegisterB4Classes() {
   Register<TQRVB4RegFactory, TQRVRegFactory>();
   Register<TQRVFormFactory, TQRVFormFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();
+  Register<TQRVExceptionHandler, TQRVExceptionHandler>();
 }
 
 void StartLibrary(void (*registerClasses)()) {

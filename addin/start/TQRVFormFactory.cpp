@@ -1,5 +1,6 @@
 #include "addin/forms/TQRVFormFactory.h"
 
+#include "addin/forms/TFrmScanDebug.h"
 #include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
 
@@ -20,6 +21,10 @@ TFormPtr<TFrmSplash> TQRVFormFactory::CreateFrmSplash() {
         form && form->Name().empty())
       owner = form;
   return TFormPtr<TFrmSplash>(new TFrmSplash(owner));
+}
+
+TFormPtr<TFrmScanDebug> TQRVFormFactory::CreateFrmScanDebug() {
+  return TFormPtr<TFrmScanDebug>(new TFrmScanDebug());
 }
 
 }  // namespace qrv
