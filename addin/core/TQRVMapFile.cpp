@@ -105,7 +105,8 @@ TQRVMapFile::TLocation TQRVMapFile::Lookup(std::uint32_t Address, const TKeepGoi
   auto cancelled = [&] { return KeepGoing && !KeepGoing(); };
   if (cancelled()) return result;
 
-  if (HasLines_ && (Lines_.Built || Build(Lines_, true, KeepGoing))) {
+  if (HasLines_) {
+    if (!Lines_.Built && !Build(Lines_, true, KeepGoing)) return result;
     const std::int64_t p = Find(Lines_, Address);
     if (p >= 0) {
       const std::string_view section(Text_.data() + Lines_.Begin, Lines_.End - Lines_.Begin);
@@ -121,7 +122,8 @@ TQRVMapFile::TLocation TQRVMapFile::Lookup(std::uint32_t Address, const TKeepGoi
   }
   if (cancelled()) return result;
 
-  if (HasPublics_ && (Publics_.Built || Build(Publics_, false, KeepGoing))) {
+  if (HasPublics_) {
+    if (!Publics_.Built && !Build(Publics_, false, KeepGoing)) return result;
     const std::int64_t p = Find(Publics_, Address);
     const std::string_view section(Text_.data() + Publics_.Begin, Publics_.End - Publics_.Begin);
     if (p >= 0 && static_cast<std::size_t>(p) + 9 < section.size()) {

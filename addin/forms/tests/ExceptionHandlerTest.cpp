@@ -148,11 +148,13 @@ TEST_F(ExceptionHandlerTest, StartMakesTheFolderAndStartsAnOversizedLogAnew) {
 }
 
 // An expected failure from a menu command: logged with the fault's module and "Adress", then
-// shown by the handler that was there before; no dialog (the robot refuses any).
+// shown by the handler that was there before; no dialog (the robot refuses any). The command
+// reaches the item through its form's window, which is the sender of the report.
 TEST_F(ExceptionHandlerTest, ExpectedErrorFromAMenuCommandGoesToThePreviousHandler) {
   vcl::TTestRobot robot;
   QRVExceptionHandler();
   vcl::TForm form;
+  form.SetName("FrmMain");
   auto* menu = new vcl::TMainMenu(&form);
   form.SetMenu(menu);
   auto* item = new vcl::TMenuItem(&form);
@@ -168,13 +170,12 @@ TEST_F(ExceptionHandlerTest, ExpectedErrorFromAMenuCommandGoesToThePreviousHandl
   vcl::PostMessage(form.Handle(), vcl::WM_COMMAND, vcl::MakeWParam(item->Command(), 0), 0);
   vcl::Application()->ProcessMessages();
 
-  EXPECT_EQ(passedOn, std::vector<std::string>{"TMenuItem: SS.EXE could not be started"});
+  EXPECT_EQ(passedOn, std::vector<std::string>{"TForm: SS.EXE could not be started"});
   std::vector<std::string> log = Lines(Log());
   ASSERT_EQ(log.size(), 5u) << Log();
   EXPECT_NE(log[0].find(" ==> SS.EXE could not be started"), std::string::npos);
   EXPECT_EQ(log[0].find(rtl::DateToStr(rtl::Now())), 0u);
-  EXPECT_EQ(log[1],
-            "   ==> Sender Class: TMenuItem   Sender Name: mnuCheckIn   Exception: EQRVException");
+  EXPECT_EQ(log[1], "   ==> Sender Class: TForm   Sender Name: FrmMain   Exception: EQRVException");
   EXPECT_EQ(log[2], "   ==> " + ModuleName() +
                         " Adress:" + Hex8(reinterpret_cast<std::uintptr_t>(raisedAt)));
   EXPECT_EQ(log[3], "   ==> Address Details: () Function: ");
