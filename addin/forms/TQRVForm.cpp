@@ -1,6 +1,6 @@
 #include "addin/forms/TQRVForm.h"
 
-#include "addin/core/ErrorReport.h"
+#include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
 #include "rtl/Strings.h"

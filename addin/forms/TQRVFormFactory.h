@@ -13,6 +13,7 @@
 namespace qrv {
 
 class TFrmExecuteLog;
+class TFrmScanDebug;
 class TFrmSplash;
 class TFrmLogin;
 
@@ -27,6 +28,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmLogin> CreateFrmLogin();
   // The operations' log window ("Log"), owned by the application object.
   virtual TFormPtr<TFrmExecuteLog> CreateFrmExecuteLog();
+  // The error report's dialog, without owner.
+  virtual TFormPtr<TFrmScanDebug> CreateFrmScanDebug();
 
  protected:
   TQRVFormFactory() = default;

@@ -1,11 +1,13 @@
 #include "addin/start/LibraryStart.h"
 
-#include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
 #include "addin/core/Singleton.h"
+#include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/operations/TQRVConvertFactory.h"
+#include "addin/operations/TQRVFileListBuilderFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
+#include "addin/sourcesafe/TLoginFormManager.h"
 #include "addin/sourcesafe/TQRVFactory.h"
 #include "addin/sourcesafe/TQRVItem.h"
 #include "addin/sourcesafe/TQRVProject.h"
@@ -34,7 +36,10 @@ void RegisterB4Classes() {
   Register<TQRVB4Factory, TQRVFactory>();
   Register<TQRVB4RegFactory, TQRVRegFactory>();
   Register<TQRVFormFactory, TQRVFormFactory>();
+  Register<TQRVFileListBuilderFactory, TQRVFileListBuilderFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();
+  Register<TQRVExceptionHandler, TQRVExceptionHandler>();
+  Register<TLoginFormManager, TLoginFormManager>();
   Register<TQRVB4ConvertFactory, TQRVConvertFactory>();
 }
 

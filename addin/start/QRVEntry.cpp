@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
+#include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/start/TFrmSplash.h"
 #include "addin/start/TQRVClient.h"
@@ -45,6 +45,13 @@ extern "C" QRV_EXPORT ota::TIVCSClient* QRVENTRY(ota::TIToolServices* toolServic
   // the loader unloads this library, so the splash must go now: the IDE would otherwise free a
   // window whose code is gone.
   TFrmSplash* splash = nullptr;
+  // From here on the add-in's own handler reports; a handler that cannot start is reported by
+  // the application's standard display, and the start goes on.
+  try {
+    QRVExceptionHandler();
+  } catch (...) {
+    ReportCurrentException(nullptr);
+  }
   try {
     if (!toolServices) throw rtl::Exception("The IDE gave no tool services");
     vcl::Application()->SetHandle(toolServices->GetParentHandle());

@@ -1,7 +1,7 @@
 #include "addin/start/TQRVClient.h"
 
-#include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
+#include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
 #include "addin/settings/TRegTips.h"

@@ -1,5 +1,6 @@
 #include "addin/forms/TQRVFormFactory.h"
 
+#include "addin/forms/TFrmScanDebug.h"
 #include "addin/operations/TFrmExecuteLog.h"
 #include "addin/sourcesafe/TFrmLogin.h"
 #include "addin/start/TFrmSplash.h"
@@ -30,6 +31,10 @@ TFormPtr<TFrmLogin> TQRVFormFactory::CreateFrmLogin() {
 
 TFormPtr<TFrmExecuteLog> TQRVFormFactory::CreateFrmExecuteLog() {
   return TFormPtr<TFrmExecuteLog>(new TFrmExecuteLog(vcl::Application()));
+}
+
+TFormPtr<TFrmScanDebug> TQRVFormFactory::CreateFrmScanDebug() {
+  return TFormPtr<TFrmScanDebug>(new TFrmScanDebug());
 }
 
 }  // namespace qrv

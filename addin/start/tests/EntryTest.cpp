@@ -7,32 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "addin/core/ErrorReport.h"
 #include "addin/core/Globals.h"
 #include "addin/core/tests/CoreTestSupport.h"
+#include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/start/LibraryStart.h"
 #include "addin/start/QRVEntry.h"
 #include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
+#include "vcl/RobotGTest.h"
+#include "vcl/StdCtrls.h"
 
 namespace qrv {
 namespace {
 
-// Catches what reaches the application's exception event.
-class ReportedErrors {
- public:
-  ReportedErrors() : saved_(vcl::Application()->OnException) {
-    vcl::Application()->OnException = [this](rtl::TObject* sender, rtl::Exception& e) {
-      messages.push_back((sender ? sender->ClassName() : std::string("nil")) + ": " + e.Message());
-    };
+// The robot answers the error dialog and keeps its message and its details.
+struct TErrorDialog {
+  std::string message, details;
+  void Expect(vcl::TTestRobot& robot) {
+    robot.ExpectForm("TFrmScanDebug", [this](vcl::TCustomForm& form) {
+      message = vcl::FindIn<vcl::TLabel>(form, "lblError")->Caption();
+      details = vcl::FindIn<vcl::TMemo>(form, "memoError")->Lines()->Text();
+      vcl::Click(form, "btnOK");
+    });
   }
-  ~ReportedErrors() { vcl::Application()->OnException = saved_; }
-  std::vector<std::string> messages;
-
- private:
-  vcl::TExceptionEvent saved_;
 };
 
 class EntryTest : public testing::CoreTest {};
@@ -41,8 +40,11 @@ TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
   StartLibrary(RegisterB4Classes);
   EXPECT_EQ(SingletonRegistry().RegistrationNames(),
             (std::vector<std::string>{
-                "TQRVRegFactory=TQRVB4RegFactory", "TQRVFormFactory=TQRVFormFactory",
-                "TQRVGlobals=TQRVB4Globals", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
+                "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
+                "TQRVFormFactory=TQRVFormFactory",
+                "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory",
+                "TQRVGlobals=TQRVB4Globals", "TQRVExceptionHandler=TQRVExceptionHandler",
+                "TLoginFormManager=TLoginFormManager", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
   EXPECT_EQ(QRVGlobals()->ClassName(), "TQRVB4Globals");
   EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");
   // Registering makes nothing: only what was asked for exists.
@@ -63,24 +65,32 @@ TEST_F(EntryTest, EachHostStartPicksItsProfile) {
   EXPECT_TRUE(SingletonRegistry().RegistrationNames().empty());
 }
 
+// The failures are the add-in's own (raised in its code): its error dialog shows them.
 TEST_F(EntryTest, FailureDuringTheStartIsReportedAndTheStartCompletes) {
-  ReportedErrors errors;
+  vcl::TTestRobot robot;
+  TErrorDialog dialog;
+  dialog.Expect(robot);
   StartLibrary([] {
     RegisterB4Classes();
     RegisterSingleton(&TQRVRegFactory::StaticClass(), &TQRVB4RegFactory::StaticClass());
   });
-  ASSERT_EQ(errors.messages.size(), 1u);
-  EXPECT_EQ(errors.messages[0],
-            "nil: TQRVRegFactory Tried to register asTQRVB4RegFactory, But TQRVRegFactory does not "
+  robot.Verify();
+  EXPECT_EQ(dialog.message,
+            "TQRVRegFactory Tried to register asTQRVB4RegFactory, But TQRVRegFactory does not "
             "inherit from TQRVB4RegFactory!");
   EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");  // what came before stays
 }
 
 TEST_F(EntryTest, EntryWithoutToolServicesReportsAndGivesNoClient) {
-  ReportedErrors errors;
+  vcl::TTestRobot robot;
+  TErrorDialog dialog;
+  dialog.Expect(robot);
   EXPECT_EQ(QRVENTRY(nullptr), nullptr);
-  EXPECT_EQ(errors.messages,
-            std::vector<std::string>{"TQRVGlobals: The IDE gave no tool services"});
+  robot.Verify();
+  EXPECT_EQ(dialog.message, "The IDE gave no tool services");
+  EXPECT_NE(dialog.details.find("Sender Class: TQRVGlobals"), std::string::npos) << dialog.details;
+  // The entry made the handler first.
+  EXPECT_NE(SingletonRegistry().FindInstance("TQRVExceptionHandler"), nullptr);
 }
 
 TEST_F(EntryTest, SplashSitsBelowTheIdeSplashAndGoesWithIt) {

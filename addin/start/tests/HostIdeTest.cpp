@@ -14,9 +14,14 @@
 #include <random>
 #include <string>
 
+#include "addin/start/QRVEntry.h"
+#include "vcl/RobotGTest.h"
+#include "vcl/StdCtrls.h"
 #include "win/Drives.h"
 #include "win/Environment.h"
 #include "win/EnvironmentVariables.h"
+#include "win/Files.h"
+#include "win/Module.h"
 #include "win/Process.h"
 #include "win/Registry.h"
 
@@ -178,6 +183,49 @@ TEST_F(HostIdeTest, ShowDisableMessageAsksWithNoAsTheDefault) {
                  "expect-menu S&ourceSafe exists yes\n"
                  "exit\n"),
             0);
+}
+
+// The error report of the library itself: QRVENTRY without tool services raises inside the
+// library, whose handler shows the error with the unit, line and function that the library's own
+// map file (installed beside it) gives for the place of the raise. The release build runs this
+// against its release library.
+TEST_F(HostIdeTest, ErrorInTheLibraryIsShownWithItsPlaceFromTheMapFile) {
+  LayOut(kD3);
+  // The line of the raise in the entry point's source.
+  std::ifstream source(fs::path(__FILE__).parent_path().parent_path() / "QRVEntry.cpp");
+  int raiseLine = 0;
+  std::string text;
+  for (int n = 1; std::getline(source, text); ++n)
+    if (text.find("throw rtl::Exception(\"The IDE gave no tool services\")") != std::string::npos)
+      raiseLine = n;
+  ASSERT_NE(raiseLine, 0);
+
+  win::HMODULE library = win::LoadLibrary("C:\\Program Files\\Quorvane\\VssD3.dll");
+  ASSERT_NE(library, nullptr);
+  auto entry = reinterpret_cast<decltype(&QRVENTRY)>(win::GetProcAddress(library, "QRVENTRY"));
+  ASSERT_NE(entry, nullptr);
+  std::string details;
+  {
+    vcl::TTestRobot robot;
+    robot.ExpectForm("TFrmScanDebug", [&](vcl::TCustomForm& form) {
+      EXPECT_EQ(vcl::FindIn<vcl::TLabel>(form, "lblError")->Caption(),
+                "The IDE gave no tool services");
+      details = vcl::FindIn<vcl::TMemo>(form, "memoError")->Lines()->Text();
+      vcl::Click(form, "btnOK");
+    });
+    EXPECT_EQ(entry(nullptr), nullptr);
+  }
+  EXPECT_TRUE(win::FreeLibrary(library));
+
+  const std::string place =
+      "   ==> Address Details: (Unit: QRVEntry.cpp Line: " + std::to_string(raiseLine) +
+      ") Function: QRVENTRY";
+  EXPECT_NE(details.find(place), std::string::npos) << details;
+  EXPECT_NE(details.find("Sender Class: TQRVGlobals"), std::string::npos) << details;
+  EXPECT_NE(details.find("   ==> Unit: Globals QRVAdress:"), std::string::npos) << details;
+  const std::string log =
+      win::ReadFileText("C:\\Program Files\\Quorvane\\QRVDebug.txt").value_or("");
+  EXPECT_NE(log.find(place), std::string::npos) << log;
 }
 
 }  // namespace

@@ -21,6 +21,14 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
   return false;
 }
 
+std::string TClassInfo::UnitName() const {
+  if (!unitFile) return {};
+  std::string_view file(unitFile);
+  const auto slash = file.find_last_of("/\\");
+  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  return std::string(file.substr(0, file.find('.')));
+}
+
 namespace {
 
 struct ClassList {

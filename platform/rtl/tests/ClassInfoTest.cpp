@@ -55,6 +55,9 @@ TEST(ClassInfo, ClassesAreFoundByNameWithoutRegardToCase) {
   EXPECT_EQ(rtl::GetClass("tpuppy"), &TPuppy::StaticClass());
   EXPECT_EQ(rtl::FindClass("TANIMAL"), &TAnimal::StaticClass());
   EXPECT_EQ(rtl::GetClass("TObject"), &rtl::TObject::StaticClass());
+  // The unit is the defining source file's name; a hand-made descriptor has none.
+  EXPECT_EQ(TPuppy::StaticClass().UnitName(), "ClassInfoTest");
+  EXPECT_EQ(rtl::TObject::StaticClass().UnitName(), "");
   EXPECT_EQ(rtl::GetClass("EConvertError"), &rtl::EConvertError::StaticClass());
   EXPECT_EQ(rtl::GetClass("TCat"), nullptr);
   try {

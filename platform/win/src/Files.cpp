@@ -1,6 +1,7 @@
 #include "win/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -90,6 +91,23 @@ mode_t ProcessUmask() {
 int CreateTempBeside(const fs::path& target, std::string& tempName) {
   tempName = (target.parent_path() / ("." + target.filename().string() + ".qrv-XXXXXX")).string();
   return ::mkostemp(tempName.data(), O_CLOEXEC);
+}
+
+// The content of an open file from an offset to its end; nullopt (and the last error) on failure.
+std::optional<std::string> ReadFrom(int fd, off_t offset) {
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      FailWithErrno(errno);
+      return std::nullopt;
+    }
+    if (n == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+    offset += n;
+  }
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -520,20 +538,7 @@ std::optional<std::string> ReadFileText(const std::string& path) {
       FailWith(ERROR_ACCESS_DENIED);
       return std::nullopt;
     }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int error = errno;
-        ::close(fd);
-        FailWithErrno(error);
-        return std::nullopt;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
+    std::optional<std::string> text = ReadFrom(fd, 0);
     ::close(fd);
     return text;
   });
@@ -567,5 +572,46 @@ bool WriteFileText(const std::string& path, const std::string& text) {
     return true;
   });
 }
+
+bool AppendFileText(const std::string& path, const std::string& text) {
+  return Guarded(false, [&] {
+    const fs::path host = HostPathOf(path);
+    struct stat st {};
+    if (::stat(host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || IsReadOnlyMode(st.st_mode)))
+      return FailWith(ERROR_ACCESS_DENIED);
+    const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return FailStat(host, errno);
+    bool ok = WriteAll(fd, text.data(), text.size());
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    return ok ? true : FailWithErrno(error);
+  });
+}
+
+std::unique_ptr<TReadOnlyFile> TReadOnlyFile::Open(const std::string& path) {
+  return Guarded(std::unique_ptr<TReadOnlyFile>(), [&]() -> std::unique_ptr<TReadOnlyFile> {
+    const fs::path host = HostPathOf(path);
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      FailStat(host, errno);
+      return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      FailWith(ERROR_ACCESS_DENIED);
+      return nullptr;
+    }
+    ::flock(fd, LOCK_SH | LOCK_NB);  // advisory: a writer that locks sees the file in use
+    return std::unique_ptr<TReadOnlyFile>(new TReadOnlyFile(fd));
+  });
+}
+
+TReadOnlyFile::~TReadOnlyFile() { ::close(fd_); }
+
+std::optional<std::string> TReadOnlyFile::ReadAll() const { return ReadFrom(fd_, 0); }
 
 }  // namespace win

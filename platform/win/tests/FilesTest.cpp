@@ -279,5 +279,29 @@ TEST_F(FilesTest, WriteFileTextReplacesAtomicallyAndKeepsThePermissions) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(FilesTest, AppendCreatesThenExtendsAndRefusesReadOnlyFiles) {
+  ASSERT_TRUE(AppendFileText("C:\\log.txt", "one\r\n"));
+  ASSERT_TRUE(AppendFileText("c:\\LOG.TXT", "two\r\n"));
+  EXPECT_EQ(ReadHostFile(driveC_ / "log.txt"), "one\r\ntwo\r\n");
+  ASSERT_TRUE(FileSetReadOnly("C:\\log.txt", true));
+  EXPECT_FALSE(AppendFileText("C:\\log.txt", "three"));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(AppendFileText("C:\\missing\\log.txt", "x"));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// The open file reads from its start each time, and keeps the file it opened even when the name
+// is given to another file afterwards.
+TEST_F(FilesTest, ReadOnlyFileStaysTheFileItOpened) {
+  EXPECT_FALSE(TReadOnlyFile::Open("C:\\none.map"));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  ASSERT_TRUE(WriteFileText("C:\\a.map", "first"));
+  std::unique_ptr<TReadOnlyFile> file = TReadOnlyFile::Open("c:\\A.MAP");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->ReadAll(), "first");
+  ASSERT_TRUE(WriteFileText("C:\\a.map", "replaced"));  // a new file under the old name
+  EXPECT_EQ(file->ReadAll(), "first");
+}
+
 }  // namespace
 }  // namespace win::testing

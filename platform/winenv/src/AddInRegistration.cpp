@@ -72,7 +72,7 @@ void WriteValues(win::TRegistry& registry, const std::string& key, const TValues
     if (overwrite || !registry.ValueExists(name)) registry.WriteString(name, value);
 }
 
-std::string InstallLibrary(const std::filesystem::path& binDir, const std::string& name) {
+std::string InstallBuiltFile(const std::filesystem::path& binDir, const std::string& name) {
   const auto built = FindBuiltFile(binDir, name);
   if (!built) throw EWinEnvError(name + " is not in " + binDir.string() + "; build it first");
   return CopyIntoEnvironment(*built, kInstallFolder, name);
@@ -82,8 +82,11 @@ std::string InstallLibrary(const std::filesystem::path& binDir, const std::strin
 
 std::string RegisterAddIn(const std::string& variantId, const std::filesystem::path& binDir) {
   const TAddInKind& kind = FindKind(variantId);
-  const std::string library = InstallLibrary(binDir, std::string("Vss") + kind.variantId + ".dll");
-  const std::string loader = InstallLibrary(binDir, std::string("QRV") + kind.variantId + ".dll");
+  const std::string library =
+      InstallBuiltFile(binDir, std::string("Vss") + kind.variantId + ".dll");
+  const std::string loader = InstallBuiltFile(binDir, std::string("QRV") + kind.variantId + ".dll");
+  // The map file beside the library names the place of the add-in's errors in its error report.
+  InstallBuiltFile(binDir, std::string("Vss") + kind.variantId + ".map");
 
   const std::string addInKey = std::string("\\Software\\Brantmoor\\Quorvane\\") + kind.ideKey;
   win::TRegistry registry;

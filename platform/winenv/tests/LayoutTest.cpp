@@ -149,6 +149,7 @@ TEST(WinEnvLayout, AddInIsRegisteredForTheHostIdeAsTheInstallerDoes) {
   EXPECT_EQ(env.Report().addInLibrary, "C:\\Program Files\\Quorvane\\VssB4.dll");
   EXPECT_TRUE(win::FileExists("C:\\Program Files\\Quorvane\\VssB4.dll"));
   EXPECT_TRUE(win::FileExists("C:\\Program Files\\Quorvane\\QRVB4.dll"));
+  EXPECT_TRUE(win::FileExists("C:\\Program Files\\Quorvane\\VssB4.map"));
   EXPECT_EQ(userString("\\Software\\Borland\\C++Builder\\4.0\\Version Control", "VcsManager"),
             "C:\\Program Files\\Quorvane\\QRVB4.dll");
   EXPECT_EQ(userString(addInKey, "DllName"), "C:\\Program Files\\Quorvane\\VssB4.dll");

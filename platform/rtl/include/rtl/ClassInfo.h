@@ -17,9 +17,14 @@ struct TClassInfo {
   const TClassInfo* parent;  // nullptr for TObject
   // Makes a default-constructed instance, or is empty for abstract classes.
   std::function<std::unique_ptr<TObject>()> factory;
+  // The source file that defines the class (its unit), or nullptr when not recorded.
+  const char* unitFile = nullptr;
 
   bool InheritsFrom(const TClassInfo& other) const;  // true for itself too
   std::string ClassName() const { return name; }
+  // The unit the class is defined in: the file name of unitFile without folder and extension
+  // ("TQRVClient"); empty when not recorded.
+  std::string UnitName() const;
 };
 
 using TClass = const TClassInfo*;
@@ -69,20 +74,20 @@ class TClassRegistration {
 
 // Defines the descriptor in one .cpp file. Use RTL_DEFINE_CLASS for classes with a public default
 // constructor and RTL_DEFINE_ABSTRACT_CLASS for the others.
-#define RTL_DEFINE_CLASS(Type, Parent)                                                        \
-  const ::rtl::TClassInfo& Type::StaticClass() {                                              \
-    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(), [] {                   \
-                                          return std::unique_ptr<::rtl::TObject>(new Type()); \
-                                        }};                                                   \
-    return info;                                                                              \
-  }                                                                                           \
-  static const ::rtl::TClassRegistration RTL_CLASS_CONCAT(rtl_class_registration_,            \
+#define RTL_DEFINE_CLASS(Type, Parent)                                                             \
+  const ::rtl::TClassInfo& Type::StaticClass() {                                                   \
+    static const ::rtl::TClassInfo info{                                                           \
+        #Type, &Parent::StaticClass(), [] { return std::unique_ptr<::rtl::TObject>(new Type()); }, \
+        __FILE__};                                                                                 \
+    return info;                                                                                   \
+  }                                                                                                \
+  static const ::rtl::TClassRegistration RTL_CLASS_CONCAT(rtl_class_registration_,                 \
                                                           __LINE__){Type::StaticClass()};
 
-#define RTL_DEFINE_ABSTRACT_CLASS(Type, Parent)                                    \
-  const ::rtl::TClassInfo& Type::StaticClass() {                                   \
-    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(), nullptr};   \
-    return info;                                                                   \
-  }                                                                                \
-  static const ::rtl::TClassRegistration RTL_CLASS_CONCAT(rtl_class_registration_, \
+#define RTL_DEFINE_ABSTRACT_CLASS(Type, Parent)                                            \
+  const ::rtl::TClassInfo& Type::StaticClass() {                                           \
+    static const ::rtl::TClassInfo info{#Type, &Parent::StaticClass(), nullptr, __FILE__}; \
+    return info;                                                                           \
+  }                                                                                        \
+  static const ::rtl::TClassRegistration RTL_CLASS_CONCAT(rtl_class_registration_,         \
                                                           __LINE__){Type::StaticClass()};

@@ -5,6 +5,7 @@
 // (Errors.h) to raise EOSError instead.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,5 +86,25 @@ std::optional<std::string> ReadFileText(const std::string& path);
 // Replaces a file's content atomically (a temporary file beside it, then a rename); readers see
 // the old or the new content, never a part. A read-only file is refused.
 bool WriteFileText(const std::string& path, const std::string& text);
+// Opens a file for appending (creating it when missing), writes the text at its end and closes it
+// again. A read-only file is refused with ERROR_ACCESS_DENIED.
+bool AppendFileText(const std::string& path, const std::string& text);
+
+// A file kept open for reading, shared with other readers: it takes a shared lock, so writers
+// that lock the file wait while it is open (the host has no mandatory deny-write sharing).
+class TReadOnlyFile {
+ public:
+  // nullptr on failure, with the reason in GetLastError().
+  static std::unique_ptr<TReadOnlyFile> Open(const std::string& path);
+  ~TReadOnlyFile();
+  TReadOnlyFile(const TReadOnlyFile&) = delete;
+  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
+  // The whole content from the start; nullopt on a read error.
+  std::optional<std::string> ReadAll() const;
+
+ private:
+  explicit TReadOnlyFile(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace win
