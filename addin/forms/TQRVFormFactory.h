@@ -12,6 +12,7 @@
 
 namespace qrv {
 
+class TFrmAbout;
 class TFrmExecuteLog;
 class TFrmSplash;
 class TFrmLogin;
@@ -27,6 +28,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmLogin> CreateFrmLogin();
   // The operations' log window ("Log"), owned by the application object.
   virtual TFormPtr<TFrmExecuteLog> CreateFrmExecuteLog();
+  // The About box ("About").
+  virtual TFormPtr<TFrmAbout> CreateFrmAbout();
 
  protected:
   TQRVFormFactory() = default;

@@ -1,6 +1,7 @@
 #include "addin/forms/TQRVFormFactory.h"
 
 #include "addin/operations/TFrmExecuteLog.h"
+#include "addin/sourcesafe/TFrmAbout.h"
 #include "addin/sourcesafe/TFrmLogin.h"
 #include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
@@ -30,6 +31,10 @@ TFormPtr<TFrmLogin> TQRVFormFactory::CreateFrmLogin() {
 
 TFormPtr<TFrmExecuteLog> TQRVFormFactory::CreateFrmExecuteLog() {
   return TFormPtr<TFrmExecuteLog>(new TFrmExecuteLog(vcl::Application()));
+}
+
+TFormPtr<TFrmAbout> TQRVFormFactory::CreateFrmAbout() {
+  return TFormPtr<TFrmAbout>(new TFrmAbout());
 }
 
 }  // namespace qrv
