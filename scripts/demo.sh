@@ -37,6 +37,8 @@ shots=$out/screenshots
 mkdir -p "$shots"
 status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
+# The About box, which no menu opens yet, drawn by the add-in in the same environment.
+"$bin/addin-window" about "$shots/07-about-box.png" >>"$out/demo.log" 2>&1 || status=$?
 cat "$out/demo.log"
 echo
 echo "demo: screenshots in $shots"
