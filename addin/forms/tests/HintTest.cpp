@@ -83,20 +83,19 @@ TEST_F(HintWindowTest, TheBalloonTakesItsShapeAndDrawsItsOutline) {
       {{W - 1, H - 18}, false, "the bottom-right corner"},
       {{3, 3}, true, "inside the top-left corner"},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(vcl::PtInRegion(region, c.P.X, c.P.Y), c.Inside) << c.What;
+  for (const TCase& c : cases) EXPECT_EQ(vcl::PtInRegion(region, c.P.X, c.P.Y), c.Inside) << c.What;
   vcl::DeleteObject(region);
 
   auto image = Render(hint);
   const vcl::TColor back = vcl::ColorToRGB(vcl::clInfoBk);
-  EXPECT_EQ(image->Pixel(W / 2, 0), vcl::clBlack);       // the body's top edge
-  EXPECT_EQ(image->Pixel(0, 12), vcl::clBlack);          // its left edge
-  EXPECT_EQ(image->Pixel(W - 2, 12), vcl::clBlack);      // its right edge, one pixel inside
-  EXPECT_EQ(image->Pixel(W - 1, 12), back);              // no window border outside it
-  EXPECT_EQ(image->Pixel(10, H - 23), vcl::clBlack);     // the bottom edge beside the pointer
-  EXPECT_EQ(image->Pixel(W / 2 + 6, H - 23), back);      // ... open where the pointer joins
+  EXPECT_EQ(image->Pixel(W / 2, 0), vcl::clBlack);          // the body's top edge
+  EXPECT_EQ(image->Pixel(0, 12), vcl::clBlack);             // its left edge
+  EXPECT_EQ(image->Pixel(W - 2, 12), vcl::clBlack);         // its right edge, one pixel inside
+  EXPECT_EQ(image->Pixel(W - 1, 12), back);                 // no window border outside it
+  EXPECT_EQ(image->Pixel(10, H - 23), vcl::clBlack);        // the bottom edge beside the pointer
+  EXPECT_EQ(image->Pixel(W / 2 + 6, H - 23), back);         // ... open where the pointer joins
   EXPECT_EQ(image->Pixel(W / 2 - 4, H - 9), vcl::clBlack);  // the pointer's edges meet low
-  EXPECT_EQ(image->Pixel(W / 2 + 4, H - 18), back);      // inside the pointer
+  EXPECT_EQ(image->Pixel(W / 2 + 4, H - 18), back);         // inside the pointer
 
   // Activated again, the previous region goes and the new size gives the new shape.
   hint.ActivateHint(vcl::Bounds(100, 80, 200, 40), "Saves the file and closes the window");
