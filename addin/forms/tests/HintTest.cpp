@@ -94,7 +94,10 @@ TEST_F(HintWindowTest, TheBalloonTakesItsShapeAndDrawsItsOutline) {
   EXPECT_EQ(image->Pixel(W - 1, 12), back);                 // no window border outside it
   EXPECT_EQ(image->Pixel(10, H - 23), vcl::clBlack);        // the bottom edge beside the pointer
   EXPECT_EQ(image->Pixel(W / 2 + 6, H - 23), back);         // ... open where the pointer joins
-  EXPECT_EQ(image->Pixel(W / 2 - 4, H - 9), vcl::clBlack);  // the pointer's edges meet low
+  // The pointer's edges meet at (W/2 - 4, H - 9), just left of the region's pointer, which clips
+  // that one pixel; the last row of the left edge above it is inside and drawn.
+  EXPECT_EQ(image->Pixel(W / 2 - 3, H - 10), vcl::clBlack);
+  EXPECT_EQ(image->Pixel(W / 2 - 4, H - 9), vcl::clWhite);  // clipped: the blank bitmap
   EXPECT_EQ(image->Pixel(W / 2 + 4, H - 18), back);         // inside the pointer
 
   // Activated again, the previous region goes and the new size gives the new shape.
