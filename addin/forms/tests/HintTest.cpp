@@ -88,12 +88,12 @@ TEST_F(HintWindowTest, TheBalloonTakesItsShapeAndDrawsItsOutline) {
 
   auto image = Render(hint);
   const vcl::TColor back = vcl::ColorToRGB(vcl::clInfoBk);
-  EXPECT_EQ(image->Pixel(W / 2, 0), vcl::clBlack);          // the body's top edge
-  EXPECT_EQ(image->Pixel(0, 12), vcl::clBlack);             // its left edge
-  EXPECT_EQ(image->Pixel(W - 2, 12), vcl::clBlack);         // its right edge, one pixel inside
-  EXPECT_EQ(image->Pixel(W - 1, 12), back);                 // no window border outside it
-  EXPECT_EQ(image->Pixel(10, H - 23), vcl::clBlack);        // the bottom edge beside the pointer
-  EXPECT_EQ(image->Pixel(W / 2 + 6, H - 23), back);         // ... open where the pointer joins
+  EXPECT_EQ(image->Pixel(W / 2, 0), vcl::clBlack);    // the body's top edge
+  EXPECT_EQ(image->Pixel(0, 12), vcl::clBlack);       // its left edge
+  EXPECT_EQ(image->Pixel(W - 2, 12), vcl::clBlack);   // its right edge, one pixel inside
+  EXPECT_EQ(image->Pixel(W - 1, 12), back);           // no window border outside it
+  EXPECT_EQ(image->Pixel(10, H - 23), vcl::clBlack);  // the bottom edge beside the pointer
+  EXPECT_EQ(image->Pixel(W / 2 + 6, H - 23), back);   // ... open where the pointer joins
   // The pointer's edges meet at (W/2 - 4, H - 9), just left of the region's pointer, which clips
   // that one pixel; the last row of the left edge above it is inside and drawn.
   EXPECT_EQ(image->Pixel(W / 2 - 3, H - 10), vcl::clBlack);
