@@ -1,5 +1,5 @@
-// addin-window: renders one of the add-in's windows, as it shows in the current Windows environment
-// (QRV_PREFIX), into a PNG file with its frame, as the demo's screenshots are.
+// addin-window: renders one of the add-in's windows, as VssD3.dll shows it in the current Windows
+// environment (QRV_PREFIX), into a PNG file with its frame, as the demo's screenshots are.
 //
 //   addin-window about <png>
 //
@@ -10,9 +10,9 @@
 #include <iostream>
 #include <string>
 
-#include "addin/core/Singleton.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/sourcesafe/TFrmAbout.h"
+#include "addin/start/LibraryStart.h"
 #include "vcl/Forms.h"
 #include "vcl/Snapshot.h"
 
@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   try {
+    // What VssD3.dll's start code does when the IDE loads it, and at unload.
+    qrv::StartLibrary(qrv::RegisterD3Classes);
     {
       qrv::TFormPtr<qrv::TFrmAbout> form = qrv::QRVFormFactory()->CreateFrmAbout();
       form->Show();
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
       vcl::SnapshotWindow(form.get(), picture);
       picture.SaveToFile(std::filesystem::path(argv[2]));
     }
-    qrv::DestroySingletonRegistry();
+    qrv::StopLibrary();
   } catch (const std::exception& e) {
     std::cerr << "addin-window: " << e.what() << "\n";
     return 1;
