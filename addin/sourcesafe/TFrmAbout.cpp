@@ -1,5 +1,7 @@
 #include "addin/sourcesafe/TFrmAbout.h"
 
+#include <cstring>
+
 #include "addin/core/Globals.h"
 #include "addin/settings/TQRVRegistry.h"
 #include "addin/sourcesafe/QRVCommandRunner.h"
@@ -14,7 +16,7 @@ RTL_DEFINE_CLASS(TFrmAbout, TQRVForm)
 
 namespace {
 
-constexpr int kClientWidth = 340;
+constexpr int kClientWidth = 400;
 constexpr int kTextLeft = 60;
 
 template <class T>
@@ -52,7 +54,8 @@ void DrawBadge(vcl::TImage* image, vcl::TColor back, vcl::TColor fore, const cha
   c->Pen()->SetColor(vcl::clBlack);
   c->RoundRect(1, 1, 31, 31, 8, 8);
   c->Font()->SetName("Arial");
-  c->Font()->SetHeight(-13);
+  // Three letters fit the badge only a size smaller.
+  c->Font()->SetHeight(std::strlen(initials) > 2 ? -10 : -13);
   c->Font()->SetStyle({vcl::fsBold});
   c->Font()->SetColor(fore);
   c->Brush()->SetStyle(vcl::bsClear);
