@@ -52,6 +52,7 @@ void TQRVGlobals::Initialize() {
   LoginPassword.clear();
   Database.reset();
   WebSite = "http://www.brantmoor.com/quorvane/";
+  Email = "quorvane@brantmoor.com";
   ToolServices = nullptr;
 }
 

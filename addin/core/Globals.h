@@ -52,6 +52,7 @@ class TQRVGlobals : public TSingleton {
   std::string LoginPassword;
   ssapi::ComPtr<ssapi::IVSSDatabase> Database;  // the open database; released by Finalize
   std::string WebSite;                          // the product's web site
+  std::string Email;                            // the contact address (the About box)
   ota::TIToolServices* ToolServices = nullptr;  // the IDE's, set by QRVENTRY; not owned
 
  protected:

@@ -1,6 +1,7 @@
 #include "addin/forms/TQRVForm.h"
 
 #include "addin/forms/TQRVExceptionHandler.h"
+#include "addin/forms/TQRVHelpHintWindow.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
 #include "rtl/Strings.h"
@@ -59,6 +60,7 @@ void TQRVForm::BeforeDestruction() {
 bool TQRVForm::ShowHelpHint(std::string& HintStr, bool& CanShow, vcl::THintInfo& HintInfo) {
   if (!HintInfo.HintControl || HintInfo.HintControl->Owner() != this) return false;
   CanShow = ShowHints;
+  HintInfo.HintWindowClass = &TQRVHelpHintWindow::StaticClass();
   HintInfo.HintMaxWidth = HelpHintMaxWidth;
   HintInfo.HideTimeout = vcl::Application()->HintHidePause() + HelpHintExtraHideMs;
   if (rtl::StrToIntDef(HintStr, 0) != 0) HintStr.clear();

@@ -39,8 +39,9 @@ class TQRVForm : public vcl::TForm {
   virtual void SavePlacement();
   // Called with the hint of a control that is about to show it (the hint manager's event). Returns
   // false, touching nothing, unless the control belongs to this form. Otherwise: CanShow follows
-  // "ShowHints"; a hint that is a whole number other than 0 (a help context, not a text) is
-  // emptied; a non-empty hint also goes to the simple-mode status bar "sbarStatus".
+  // "ShowHints", the hint shows in the balloon TQRVHelpHintWindow; a hint that is a whole number
+  // other than 0 (a help context, not a text) is emptied; a non-empty hint also goes to the
+  // simple-mode status bar "sbarStatus".
   virtual bool ShowHelpHint(std::string& HintStr, bool& CanShow, vcl::THintInfo& HintInfo);
 
   // Saves the placement (once), then the form's own teardown.

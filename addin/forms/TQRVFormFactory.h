@@ -12,6 +12,7 @@
 
 namespace qrv {
 
+class TFrmAbout;
 class TFrmExecuteLog;
 class TFrmScanDebug;
 class TFrmSplash;
@@ -30,6 +31,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmExecuteLog> CreateFrmExecuteLog();
   // The error report's dialog, without owner.
   virtual TFormPtr<TFrmScanDebug> CreateFrmScanDebug();
+  // The About box ("About").
+  virtual TFormPtr<TFrmAbout> CreateFrmAbout();
 
  protected:
   TQRVFormFactory() = default;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "addin/forms/TQRVHintWindow.h"
+
 namespace qrv {
 
 RTL_DEFINE_CLASS(TFrmExecuteLog, TQRVForm)
@@ -99,6 +101,7 @@ bool TFrmExecuteLog::ShowHelpHint(std::string& HintStr, bool& CanShow, vcl::THin
         const vcl::TRect row = lbLog->ItemRect(index);
         HintStr = line;
         CanShow = true;
+        HintInfo.HintWindowClass = &TQRVHintWindow::StaticClass();
         HintInfo.CursorRect = {row.Left, row.Top, std::min(row.Right, lbLog->ClientWidth()),
                                row.Bottom};
         HintInfo.HintPos = lbLog->ClientToScreen({row.Left, row.Top - HintRise});

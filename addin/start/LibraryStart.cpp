@@ -4,6 +4,7 @@
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/forms/TQRVHintManager.h"
 #include "addin/operations/TQRVConvertFactory.h"
 #include "addin/operations/TQRVFileListBuilderFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
@@ -39,6 +40,7 @@ void RegisterB4Classes() {
   Register<TQRVFileListBuilderFactory, TQRVFileListBuilderFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();
   Register<TQRVExceptionHandler, TQRVExceptionHandler>();
+  Register<TQRVHintManager, TQRVHintManager>();
   Register<TLoginFormManager, TLoginFormManager>();
   Register<TQRVB4ConvertFactory, TQRVConvertFactory>();
 }

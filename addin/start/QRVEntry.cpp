@@ -5,6 +5,7 @@
 #include "addin/core/Globals.h"
 #include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/forms/TQRVHintManager.h"
 #include "addin/start/TFrmSplash.h"
 #include "addin/start/TQRVClient.h"
 #include "vcl/Forms.h"
@@ -58,6 +59,8 @@ extern "C" QRV_EXPORT ota::TIVCSClient* QRVENTRY(ota::TIToolServices* toolServic
     QRVGlobals()->ToolServices = toolServices;
     splash = ShowSplash();
     ota::TIRef<TQRVClient> client(new TQRVClient());
+    // From here until the library unloads the add-in routes the application's hints.
+    QRVHintManager();
     return client.Detach();
   } catch (...) {
     TFormDeleter()(splash);

@@ -2,6 +2,7 @@
 
 #include "addin/forms/TFrmScanDebug.h"
 #include "addin/operations/TFrmExecuteLog.h"
+#include "addin/sourcesafe/TFrmAbout.h"
 #include "addin/sourcesafe/TFrmLogin.h"
 #include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
@@ -35,6 +36,10 @@ TFormPtr<TFrmExecuteLog> TQRVFormFactory::CreateFrmExecuteLog() {
 
 TFormPtr<TFrmScanDebug> TQRVFormFactory::CreateFrmScanDebug() {
   return TFormPtr<TFrmScanDebug>(new TFrmScanDebug());
+}
+
+TFormPtr<TFrmAbout> TQRVFormFactory::CreateFrmAbout() {
+  return TFormPtr<TFrmAbout>(new TFrmAbout());
 }
 
 }  // namespace qrv

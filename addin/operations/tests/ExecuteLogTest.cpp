@@ -8,6 +8,8 @@
 
 #include "addin/core/tests/CoreTestSupport.h"
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/forms/TQRVHelpHintWindow.h"
+#include "addin/forms/TQRVHintWindow.h"
 #include "addin/operations/TFrmExecuteLog.h"
 #include "vcl/RobotGTest.h"
 
@@ -184,9 +186,11 @@ TEST_F(ExecuteLogTest, ALineWiderThanTheListShowsInFullInItsHint) {
   const vcl::TRect row = lb->ItemRect(1);
   EXPECT_EQ(info.CursorRect, (vcl::TRect{row.Left, row.Top, lb->ClientWidth(), row.Bottom}));
   EXPECT_EQ(info.HintPos, lb->ClientToScreen({row.Left, row.Top - 2}));
+  EXPECT_EQ(info.HintWindowClass, &TQRVHintWindow::StaticClass());
 
   hintAt(0, text, info);
   EXPECT_EQ(text, "The last operation results - Red means an error has occoured");
+  EXPECT_EQ(info.HintWindowClass, &TQRVHelpHintWindow::StaticClass());
 }
 
 }  // namespace

@@ -275,7 +275,14 @@ THintWindow* TApplication::ActivateHint(TPoint CursorPos) {
   hintWindow_->SetColor(info.HintColor);
   TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, hintStr, info.HintData);
   OffsetRect(r, info.HintPos.X, info.HintPos.Y);
-  hintWindow_->ActivateHintData(r, hintStr, info.HintData);
+  hintCursorPos_ = CursorPos;
+  try {
+    hintWindow_->ActivateHintData(r, hintStr, info.HintData);
+  } catch (...) {
+    hintCursorPos_.reset();
+    throw;
+  }
+  hintCursorPos_.reset();
   hintControl_ = control;
   int generation = ++hintGeneration;
   int timeout = info.HideTimeout > 0 ? info.HideTimeout : hintHidePause_;
@@ -283,6 +290,12 @@ THintWindow* TApplication::ActivateHint(TPoint CursorPos) {
     if (generation == hintGeneration) HideHint();
   });
   return hintWindow_.get();
+}
+
+bool TApplication::HintCursorPos(TPoint& P) const {
+  if (!hintCursorPos_) return false;
+  P = *hintCursorPos_;
+  return true;
 }
 
 void TApplication::CancelHint() { HideHint(); }

@@ -40,11 +40,13 @@ TRect THintWindow::CalcHintRect(int MaxWidth, const std::string& AHint, void*) {
   return r;
 }
 
-void THintWindow::ActivateHint(TRect Rect, const std::string& AHint) {
-  ActivateHintData(Rect, AHint, nullptr);
+// The application calls ActivateHintData; a subclass that shapes or moves its window overrides
+// ActivateHint, which every activation passes through.
+void THintWindow::ActivateHintData(TRect Rect, const std::string& AHint, void*) {
+  ActivateHint(Rect, AHint);
 }
 
-void THintWindow::ActivateHintData(TRect Rect, const std::string& AHint, void*) {
+void THintWindow::ActivateHint(TRect Rect, const std::string& AHint) {
   SetText(AHint);
   SetBoundsRect(Rect);
   HandleNeeded();
@@ -68,13 +70,21 @@ bool THintWindow::IsHintMsg(const TMessage& Msg) const {
          (Msg.Msg >= WM_LBUTTONDOWN && Msg.Msg <= WM_MBUTTONDBLCLK);
 }
 
+void THintWindow::SetWindowBorder(bool Value) {
+  if (windowBorder_ == Value) return;
+  windowBorder_ = Value;
+  Invalidate();
+}
+
 void THintWindow::Paint() {
   TCanvas* c = Canvas();
   TRect r = ClientRect();
   c->Brush()->SetColor(Color());
   c->FillRect(r);
-  c->Brush()->SetColor(clBlack);
-  c->FrameRect(r);
+  if (windowBorder_) {
+    c->Brush()->SetColor(clBlack);
+    c->FrameRect(r);
+  }
   c->Brush()->SetStyle(bsClear);
   c->Font()->Assign(Font());
   TRect text = r;

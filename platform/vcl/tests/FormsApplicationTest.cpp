@@ -20,11 +20,20 @@
 namespace vcl {
 namespace {
 
-// A hint window of a class of its own, as the add-in's hint manager chooses one.
+// A hint window of a class of its own, as the add-in's hint manager chooses one. It records what
+// its ActivateHint saw, as a window that shapes or moves itself there needs it.
 class TFramedHint : public THintWindow {
   RTL_DECLARE_CLASS(TFramedHint)
  public:
   explicit TFramedHint(TComponent* AOwner = nullptr) : THintWindow(AOwner) {}
+  void ActivateHint(TRect Rect, const std::string& AHint) override {
+    ++activations;
+    cursorKnown = Application()->HintCursorPos(cursor);
+    THintWindow::ActivateHint(Rect, AHint);
+  }
+  int activations = 0;
+  bool cursorKnown = false;
+  TPoint cursor;
 };
 
 RTL_DEFINE_CLASS(TFramedHint, THintWindow)
@@ -88,6 +97,13 @@ TEST_F(FormsHints, TheShowHintEventSeesTheHintInformationAndMayChangeIt) {
   EXPECT_EQ(seen.CursorRect, button->ClientRect());
   EXPECT_EQ(seen.HideTimeout, Application()->HintHidePause());
   EXPECT_EQ(hint->ClassName(), "TFramedHint");
+  // The window's own ActivateHint ran, with the cursor known; outside an activation it is not.
+  auto* framed = static_cast<TFramedHint*>(hint);
+  EXPECT_EQ(framed->activations, 1);
+  EXPECT_TRUE(framed->cursorKnown);
+  EXPECT_EQ(framed->cursor, cursor);
+  TPoint unknown;
+  EXPECT_FALSE(Application()->HintCursorPos(unknown));
   EXPECT_EQ(hint->Caption(), "Changed");
   EXPECT_EQ((TPoint{hint->Left(), hint->Top()}), (TPoint{5, 6}));
   // The hide time-out ends it.

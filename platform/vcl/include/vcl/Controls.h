@@ -509,6 +509,7 @@ class THintWindow : public TCustomControl {
   explicit THintWindow(TComponent* AOwner = nullptr);
   // Shows the hint text in Rect (screen coordinates), on top of every window.
   virtual void ActivateHint(TRect Rect, const std::string& AHint);
+  // What the application calls: ActivateHint, unless a subclass uses the data.
   virtual void ActivateHintData(TRect Rect, const std::string& AHint, void* AData);
   // The rectangle (at 0, 0) the hint needs for its text, wrapped at MaxWidth.
   virtual TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData);
@@ -517,9 +518,16 @@ class THintWindow : public TCustomControl {
   bool IsHintMsg(const TMessage& Msg) const;
 
  protected:
-  void Paint() override;  // hint colour, the text with a 2-pixel margin, a thin border
+  void Paint() override;  // hint colour, the text with a 2-pixel margin, the window border
   void CreateWidget(TWidgetPeer& Peer) override;  // a frameless top-level tool tip window
   bool CanHaveWidget() const override { return true; }
+  // The window border (WS_BORDER): a thin black line along the window's edges, painted by the
+  // base. A subclass that draws its own outline turns it off in its constructor.
+  bool WindowBorder() const { return windowBorder_; }
+  void SetWindowBorder(bool Value);
+
+ private:
+  bool windowBorder_ = true;
 };
 
 using THintWindowClass = const TClassInfo*;

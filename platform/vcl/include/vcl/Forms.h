@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,9 @@ class TApplication : public TComponent {
   THintWindow* HintWindow() const { return hintWindow_.get(); }
   // The control whose hint shows now (nullptr when none does).
   TControl* HintControl() const { return hintControl_; }
+  // The screen position of the cursor the hint being activated is for: known (true) only while
+  // ActivateHint(CursorPos) runs, so that a hint window can place itself at the cursor.
+  bool HintCursorPos(TPoint& P) const;
   TShowHintEvent OnShowHint;
   TNotifyEvent OnHint;
 
@@ -325,6 +329,7 @@ class TApplication : public TComponent {
   int hintHidePause_ = 2500;
   std::unique_ptr<THintWindow> hintWindow_;
   TControl* hintControl_ = nullptr;
+  std::optional<TPoint> hintCursorPos_;
 };
 
 class TScreen : public TComponent {
