@@ -9,12 +9,18 @@
 
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVForm.h"
+#include "ssapi/SourceSafe.h"
+#include "ssapi/Unknown.h"
 
 namespace qrv {
 
 class TFrmExecuteLog;
 class TFrmSplash;
 class TFrmLogin;
+class TFrmOpenFromSS;
+class TFrmOpenFromVCS;
+class TFrmAddProject;
+class TFrmOtherFiles;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -27,6 +33,12 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmLogin> CreateFrmLogin();
   // The operations' log window ("Log"), owned by the application object.
   virtual TFormPtr<TFrmExecuteLog> CreateFrmExecuteLog();
+  // The project tree dialogs for a database, each showing its tree from the root.
+  virtual TFormPtr<TFrmOpenFromSS> CreateFrmOpenFromSS(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  virtual TFormPtr<TFrmOpenFromVCS> CreateFrmOpenFromVCS(
+      ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  virtual TFormPtr<TFrmAddProject> CreateFrmAddProject(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  virtual TFormPtr<TFrmOtherFiles> CreateFrmOtherFiles(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
 
  protected:
   TQRVFormFactory() = default;
