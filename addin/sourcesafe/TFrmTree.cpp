@@ -77,7 +77,7 @@ TFrmTree::TFrmTree(vcl::TComponent* AOwner, ssapi::ComPtr<ssapi::IVSSDatabase> D
   pnlProjects->SetAlign(vcl::alClient);
   pnlProjects->SetTabOrder(0);
 
-  lblProjects = new vcl::TLabel(pnlProjects);
+  lblProjects = new vcl::TLabel(this);
   lblProjects->SetName("lblProjects");
   lblProjects->SetParent(pnlProjects);
   lblProjects->SetCaption("&Projects:");

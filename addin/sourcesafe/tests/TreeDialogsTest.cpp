@@ -76,6 +76,7 @@ class TreeDialogTest : public testing::AssociationTest {
 // before they are opened, and nothing deeper has been read.
 TEST_F(TreeDialogTest, OpeningANodeFillsTheLevelBelowSoItsChildrenShowExpandButtons) {
   TFormPtr<TFrmOtherFiles> dialog = QRVFormFactory()->CreateFrmOtherFiles(db);
+  dialog->Show();
   vcl::TTreeNode* root = dialog->tvProjects->Items()->GetFirstNode();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->Text(), "/");
@@ -224,6 +225,7 @@ TEST_F(TreeDialogTest, CreateMakesBothMissingLevelsAndOkTiesTheProjectToThem) {
 // dialog open with the error; used as "Select project" for a folder it writes "Default".
 TEST_F(TreeDialogTest, OkWithAMissingProjectStaysOpenAndSelectProjectWritesTheFolderDefault) {
   Database().VSSItem("$/", false)->SetLocalSpec("C:\\Work");
+  ASSERT_TRUE(win::ForceDirectories("C:\\Work\\T\\B\\New"));
   std::unique_ptr<TQRVProject> folder = QRVFactory()->CreateProject("C:\\Work\\T\\B\\New\\");
   TFormPtr<TFrmAddProject> dialog = QRVFormFactory()->CreateFrmAddProject(db);
   dialog->SetCaption(SelectProjectCaption);
@@ -232,7 +234,7 @@ TEST_F(TreeDialogTest, OkWithAMissingProjectStaysOpenAndSelectProjectWritesTheFo
   EXPECT_EQ(dialog->edProject->Text(), "New");
   {
     vcl::TTestRobot robot;
-    robot.ExpectMessage("New", vcl::mrOk);
+    robot.Expect("", vcl::mrOk);  // SourceSafe's message that it has no such project
     dialog->btnOK->Click();
   }
   EXPECT_EQ(dialog->ModalResult(), vcl::mrNone);
@@ -306,6 +308,8 @@ TEST_F(OpenFromVCSTest, OneProjectFileGetsTheWholeProjectAndOpensIt) {
   dialog->Show();
   dialog->tvProjects->SetSelected(Child(dialog->tvProjects->Items()->GetFirstNode(), "T"));
   SelectFiles(dialog->lbFileList, {"App.dpr"});
+  vcl::TTestRobot robot;
+  robot.ExpectMessage("not found, create?", vcl::mrYesToAll);
   dialog->btnOpen->Click();
   EXPECT_EQ(dialog->ModalResult(), vcl::mrOk);
   EXPECT_TRUE(rtl::AnsiSameText(Ide().ProjectName(), "C:\\Out\\T\\App.dpr")) << Ide().ProjectName();
@@ -341,6 +345,8 @@ TEST_F(OpenFromVCSTest, ABuilderProjectOpensThroughItsCppAndAGroupAsAFile) {
     dialog->tvProjects->SetSelected(Child(dialog->tvProjects->Items()->GetFirstNode(), "T"));
     SelectFiles(dialog->lbFileList, {c.file});
     ASSERT_TRUE(dialog->chkbOpenProject->Checked());
+    vcl::TTestRobot robot;
+    if (std::string(c.file) == "Cb.bpr") robot.ExpectMessage("not found, create?", vcl::mrYesToAll);
     dialog->btnOpen->Click();
     EXPECT_TRUE(rtl::AnsiSameText(Ide().ProjectName(), c.project)) << Ide().ProjectName();
     if (*c.openFile) {
@@ -442,7 +448,8 @@ TEST_F(TreeDialogTest, TheDialogsCarryTheirCaptionsHintsAndTabOrder) {
         {{"btnOpen", "&Open", "Get the selected file and open it in the editor"},
          {"chkbOpenProject", "Open as a project", "Try to open this file as a project"},
          {"edLocalSpec", "", "The selected project local path"}},
-        {"tvProjects", "lbFileList", "edLocalSpec", "btnOpen", "btnCancel", "btnDataBase"});
+        {"tvProjects", "lbFileList", "edLocalSpec", "chkbOpenProject", "btnOpen", "btnCancel",
+         "btnDataBase"});
   TFormPtr<TFrmAddProject> add = QRVFormFactory()->CreateFrmAddProject(db);
   check(*add, "Add project to source control",
         {{"lblProject", "Project Name:", ""},
@@ -450,7 +457,7 @@ TEST_F(TreeDialogTest, TheDialogsCarryTheirCaptionsHintsAndTabOrder) {
          {"lblSpec", "", "Path that this project will be added to"},
          {"btnOK", "OK", "Add the project to the selected path"},
          {"btnCreate", "&Create", "Create a sub-project under the selected project"}},
-        {"tvProjects", "edProject", "btnOK", "btnCancel", "btnDataBase"});
+        {"tvProjects", "edProject", "btnOK", "btnCancel", "btnCreate", "btnDataBase"});
   TFormPtr<TFrmOtherFiles> other = QRVFormFactory()->CreateFrmOtherFiles(db);
   check(*other, "Other Files",
         {{"btnAdd", "&Add", "Add the selected file to the dialog"},
