@@ -226,7 +226,16 @@ std::string TFrmTree::ShowLocalPath(const std::string& VSSPath) {
   std::string path = VSSPath;
   if (path.size() > 1 && path.back() == '/') path.pop_back();
   std::unique_ptr<TQRVItem> item = QRVFactory()->CreateItemFromVCSPath(path, database_);
-  const std::string local = item->GetLocalSpec();
+  std::string local = item->GetLocalSpec();
+  if (local.empty()) {
+    // No working folder here or above: a project is offered the current folder, with the warning.
+    try {
+      ssapi::ComPtr<ssapi::IVSSItem> vssItem = item->GetVSSItem();
+      if (vssItem && vssItem->Type() == ssapi::VSSITEM_PROJECT) local = win::GetCurrentDir();
+    } catch (const rtl::Exception&) {
+      // An item that cannot be looked up has no local path to offer.
+    }
+  }
   bool warn = false;
   if (!local.empty() && rtl::AnsiSameText(local, win::GetCurrentDir())) {
     std::string expected;

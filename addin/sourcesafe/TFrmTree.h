@@ -71,7 +71,7 @@ class TFrmTree : public TQRVForm {
 
   // The local path of the project or file at the SourceSafe path, and the status line's warning
   // when it is the process's current folder but not the parent's working folder followed by the
-  // name (SourceSafe falls back to the current folder when it knows no working folder).
+  // name. A project without any working folder (its own or inherited) is offered the current one.
   std::string ShowLocalPath(const std::string& VSSPath);
   // Ties the SourceSafe project's working folder to it ("Default" of its "vss.qrv"), making the
   // folder with the answer given.
