@@ -9,6 +9,8 @@
 
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVForm.h"
+#include "ssapi/SourceSafe.h"
+#include "ssapi/Unknown.h"
 
 namespace qrv {
 
@@ -17,6 +19,10 @@ class TFrmExecuteLog;
 class TFrmScanDebug;
 class TFrmSplash;
 class TFrmLogin;
+class TFrmOpenFromSS;
+class TFrmOpenFromVCS;
+class TFrmAddProject;
+class TFrmOtherFiles;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -33,6 +39,12 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmScanDebug> CreateFrmScanDebug();
   // The About box ("About").
   virtual TFormPtr<TFrmAbout> CreateFrmAbout();
+  // The project tree dialogs for a database, each showing its tree from the root.
+  virtual TFormPtr<TFrmOpenFromSS> CreateFrmOpenFromSS(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  virtual TFormPtr<TFrmOpenFromVCS> CreateFrmOpenFromVCS(
+      ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  virtual TFormPtr<TFrmAddProject> CreateFrmAddProject(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  virtual TFormPtr<TFrmOtherFiles> CreateFrmOtherFiles(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
 
  protected:
   TQRVFormFactory() = default;

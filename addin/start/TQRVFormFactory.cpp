@@ -3,7 +3,11 @@
 #include "addin/forms/TFrmScanDebug.h"
 #include "addin/operations/TFrmExecuteLog.h"
 #include "addin/sourcesafe/TFrmAbout.h"
+#include "addin/sourcesafe/TFrmAddProject.h"
 #include "addin/sourcesafe/TFrmLogin.h"
+#include "addin/sourcesafe/TFrmOpenFromSS.h"
+#include "addin/sourcesafe/TFrmOpenFromVCS.h"
+#include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
 #include "vcl/Forms.h"
 
@@ -40,6 +44,32 @@ TFormPtr<TFrmScanDebug> TQRVFormFactory::CreateFrmScanDebug() {
 
 TFormPtr<TFrmAbout> TQRVFormFactory::CreateFrmAbout() {
   return TFormPtr<TFrmAbout>(new TFrmAbout());
+}
+
+namespace {
+template <class T>
+TFormPtr<T> MakeTreeDialog(ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
+  TFormPtr<T> dialog(new T(nullptr, std::move(Database)));
+  dialog->ShowProject("/");
+  return dialog;
+}
+}  // namespace
+
+TFormPtr<TFrmOpenFromSS> TQRVFormFactory::CreateFrmOpenFromSS(
+    ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
+  return MakeTreeDialog<TFrmOpenFromSS>(std::move(Database));
+}
+TFormPtr<TFrmOpenFromVCS> TQRVFormFactory::CreateFrmOpenFromVCS(
+    ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
+  return MakeTreeDialog<TFrmOpenFromVCS>(std::move(Database));
+}
+TFormPtr<TFrmAddProject> TQRVFormFactory::CreateFrmAddProject(
+    ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
+  return MakeTreeDialog<TFrmAddProject>(std::move(Database));
+}
+TFormPtr<TFrmOtherFiles> TQRVFormFactory::CreateFrmOtherFiles(
+    ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
+  return MakeTreeDialog<TFrmOtherFiles>(std::move(Database));
 }
 
 }  // namespace qrv

@@ -294,8 +294,12 @@ void TDatabase::SetWorkingFolder(TItemId project, const std::string& folder) {
 
 std::string TDatabase::LocalSpec(TItemId id) {
   TItemInfo item = store_->ReadItem(id);
-  if (item.type == TItemType::Project) return WorkingFolder(id);
-  return JoinLocal(WorkingFolder(item.parent), item.name);
+  if (item.type == TItemType::Project) {
+    std::string own = WorkingFolder(id);
+    if (!own.empty() || item.parent == 0) return own;
+  }
+  // A sub-project without a folder of its own lies below its parent's, as a file does.
+  return JoinLocal(LocalSpec(item.parent), item.name);
 }
 
 }  // namespace sourcesafe

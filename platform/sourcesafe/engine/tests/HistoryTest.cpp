@@ -68,8 +68,8 @@ TEST_F(SourceSafeTest, LocalSpecIsThePerUserWorkingFolder) {
   project->SetLocalSpec("C:\\Work\\App\\");
   EXPECT_EQ(project->LocalSpec(), "C:\\Work\\App");
   EXPECT_EQ(file->LocalSpec(), "C:\\Work\\App\\x.pas");
-  // A sub-project without a folder of its own has none.
-  EXPECT_EQ(sub->LocalSpec(), "");
+  // A sub-project without a folder of its own lies below its parent's.
+  EXPECT_EQ(sub->LocalSpec(), "C:\\Work\\App\\Sub");
   // Working folders are kept per user, in the database.
   auto bob = Login("Bob");
   EXPECT_EQ(bob->VSSItem("$/App", false)->LocalSpec(), "");
@@ -83,10 +83,40 @@ TEST_F(SourceSafeTest, LocalSpecIsThePerUserWorkingFolder) {
   EXPECT_EQ(where, LocalPath("wf\\x.pas"));
   EXPECT_EQ(ReadLocal(where), "x");
   // Without any working folder, a Get without a path fails with SourceSafe's message.
+  bob->VSSItem("$/App", false)->SetLocalSpec("");
   std::string nowhere;
   auto error = OleErrorOf(
       [&] { bob->VSSItem("$/App/Sub", false)->Add(LocalPath("x.pas"), "", 0)->Get(nowhere, 0); });
   EXPECT_EQ(error.ErrorCode(), sourcesafe::kNoWorkingFolder);
+}
+
+TEST_F(SourceSafeTest, ASubProjectWithoutItsOwnFolderInheritsItsParentsPath) {
+  auto database = Login("Admin");
+  auto root = database->VSSItem("$/", false);
+  auto a = root->NewSubproject("A", "");
+  auto b = a->NewSubproject("B", "");
+  auto c = b->NewSubproject("C", "");
+  WriteLocal("c.pas", "c");
+  auto file = c->Add(LocalPath("c.pas"), "", 0);
+  EXPECT_EQ(c->LocalSpec(), "");  // nothing above it has a folder
+
+  // The nearest folder above wins, however far up; a folder of its own wins over it.
+  root->SetLocalSpec("C:\\Root");
+  EXPECT_EQ(c->LocalSpec(), "C:\\Root\\A\\B\\C");
+  a->SetLocalSpec("D:\\Elsewhere\\");
+  EXPECT_EQ(b->LocalSpec(), "D:\\Elsewhere\\B");
+  EXPECT_EQ(file->LocalSpec(), "D:\\Elsewhere\\B\\C\\c.pas");
+  c->SetLocalSpec("E:\\Own");
+  EXPECT_EQ(file->LocalSpec(), "E:\\Own\\c.pas");
+  EXPECT_EQ(b->LocalSpec(), "D:\\Elsewhere\\B");
+
+  // A Get without a path goes below the inherited folder.
+  c->SetLocalSpec("");
+  a->SetLocalSpec(LocalPath("wf"));
+  std::string where;
+  file->Get(where, 0);
+  EXPECT_EQ(where, LocalPath("wf\\B\\C\\c.pas"));
+  EXPECT_EQ(ReadLocal(where), "c");
 }
 
 }  // namespace

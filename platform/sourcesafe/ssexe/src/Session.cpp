@@ -239,7 +239,7 @@ TItemInfo TSession::LookupLocalFile(const std::string& localPath) {
 std::string TSession::LocalFolder(const TItemInfo& project, const std::optional<std::string>& given,
                                   const std::string& fallback) {
   if (given) return FullWindowsPath(*given);
-  std::string folder = database_->WorkingFolder(project.id);
+  std::string folder = database_->LocalSpec(project.id);
   if (!folder.empty()) return folder;
   return fallback.empty() ? win::GetCurrentDir() : fallback;
 }

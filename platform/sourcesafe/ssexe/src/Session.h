@@ -54,8 +54,9 @@ class TSession {
   // plainly when the path is in no working folder, or names no file there.
   sourcesafe::TItemInfo LookupLocalFile(const std::string& localPath);
 
-  // The local folder of a project: the given one, else the user's working folder of the project,
-  // else `fallback` (the current folder when empty). A full Windows path.
+  // The local folder of a project: the given one, else the user's working folder of the project
+  // (inherited from the projects above it), else `fallback` (the current folder when empty). A
+  // full Windows path.
   std::string LocalFolder(const sourcesafe::TItemInfo& project,
                           const std::optional<std::string>& given,
                           const std::string& fallback = {});

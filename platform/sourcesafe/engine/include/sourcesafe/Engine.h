@@ -276,8 +276,9 @@ class TDatabase {
   void SetWorkingFolder(TItemId project, const std::string& folder);  // "" removes it
   // Every working folder of the session user: project and folder.
   std::vector<std::pair<TItemId, std::string>> WorkingFolders();
-  // A project's working folder; a file's is its project's folder, "\" and its name; "" when the
-  // project has none.
+  // The working path of an item: a project's own working folder, else its parent's working path,
+  // "\" and its name (up to the root); a file's is its project's path, "\" and its name. "" when
+  // neither the project nor any project above it has a working folder.
   std::string LocalSpec(TItemId id);
 
   // --- maintenance

@@ -1,0 +1,148 @@
+// The project tree of a database of 10,000 projects (100 projects below the root, 99 sub-projects
+// in each), as the tree dialogs show it:
+//   ShowRootAndOpenOne  ShowProject("/") (the root filled and opened, so the level below it is
+//                       read too) and then one project opened, as the user does first
+//   FillWholeTree       its peer: the same tree filled completely at once (every node opened)
+// Run from the release build: bin/bench_treedialogs [--work DIR] [--benchmark_repetitions=5]
+// --work keeps the database in DIR between runs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "addin/core/Singleton.h"
+#include "addin/sourcesafe/TFrmTree.h"
+#include "sourcesafe/Engine.h"
+#include "ssapi/Activation.h"
+#include "win/Drives.h"
+#include "win/Environment.h"
+#include "win/Module.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTop = 100;
+constexpr int kSub = 99;  // 100 + 100 * 99 = 10,000 projects
+constexpr int kOpened = 42;
+
+fs::path root;
+
+void MakeDatabase() {
+  auto started = std::chrono::steady_clock::now();
+  sourcesafe::TDatabase::Create(root / "db");
+  auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
+  for (int p = 0; p < kTop; ++p) {
+    auto project = engine->NewProject(engine->Root().id, "P" + std::to_string(p), "");
+    for (int s = 0; s < kSub; ++s) engine->NewProject(project.id, "S" + std::to_string(s), "");
+  }
+  std::ofstream(root / "tree-complete") << "1\n";
+  std::fprintf(stderr, "database of %d projects made in %.1f s\n", kTop + kTop * kSub,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+void Prepare(const char* work) {
+  if (work) {
+    root = fs::absolute(work);
+    fs::create_directories(root);
+  } else {
+    std::string pattern = (fs::temp_directory_path() / "qrv-bench-tree-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+  }
+  fs::create_directories(root / "prefix" / "drive_c");
+  win::SetEnvironmentPrefix(root / "prefix");
+  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  win::HMODULE server = win::LoadLibrary(win::ToWindowsPath(bin / "SSAPI.DLL"));
+  auto registerServer = reinterpret_cast<ssapi::DllRegisterServerProc>(
+      win::GetProcAddress(server, "DllRegisterServer"));
+  if (!registerServer || registerServer() != ssapi::S_OK) std::abort();
+  if (!fs::exists(root / "tree-complete")) {
+    std::error_code ignored;
+    fs::remove_all(root / "db", ignored);
+    MakeDatabase();
+  }
+}
+
+ssapi::ComPtr<ssapi::IVSSDatabase> OpenDatabase() {
+  auto database = ssapi::CreateVSSDatabase();
+  database->Open(win::ToWindowsPath(root / "db" / "srcsafe.ini"), "Admin", "");
+  return database;
+}
+
+int CountNodes(vcl::TTreeView& tree) { return tree.Items()->Count(); }
+
+void ShowRootAndOpenOne(benchmark::State& state) {
+  qrv::TFormPtr<qrv::TFrmTree> dialog(new qrv::TFrmTree(nullptr, OpenDatabase()));
+  int nodes = 0;
+  for (auto _ : state) {
+    dialog->ShowProject("/");
+    vcl::TTreeNode* project = dialog->FindProjectNode("/P" + std::to_string(kOpened));
+    project->Expand(false);
+    nodes = CountNodes(*dialog->tvProjects);
+  }
+  state.counters["nodes"] = nodes;
+}
+
+void FillWholeTree(benchmark::State& state) {
+  qrv::TFormPtr<qrv::TFrmTree> dialog(new qrv::TFrmTree(nullptr, OpenDatabase()));
+  int nodes = 0;
+  for (auto _ : state) {
+    dialog->ShowProject("/");
+    dialog->tvProjects->FullExpand();
+    nodes = CountNodes(*dialog->tvProjects);
+  }
+  state.counters["nodes"] = nodes;
+}
+
+BENCHMARK(ShowRootAndOpenOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillWholeTree)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Prints the runs as usual and the ratio of the two medians (or single runs) last.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || run.run_type == Run::RT_Iteration)
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (times_.count("ShowRootAndOpenOne") && times_.count("FillWholeTree"))
+      std::printf("show root and open one: %.1f ms; whole tree at once: %.1f ms; ratio %.3f\n",
+                  times_["ShowRootAndOpenOne"], times_["FillWholeTree"],
+                  times_["ShowRootAndOpenOne"] / times_["FillWholeTree"]);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  const char* work = nullptr;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--work") work = argv[i + 1];
+  Prepare(work);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  qrv::DestroySingletonRegistry();
+  if (!work) {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  return 0;
+}
