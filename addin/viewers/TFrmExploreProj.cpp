@@ -98,7 +98,20 @@ void TFrmExploreProj::SavePlacement() {
   TQRVForm::SavePlacement();
 }
 
-void TFrmExploreProj::LoadRecentProjects() { cboxProjectName->Items()->Assign(*recentProjects_); }
+void TFrmExploreProj::SetEntries(const rtl::TStrings& Entries) {
+  // Emptying the list empties the edit field too: the typed text stays what it was.
+  const std::string text = cboxProjectName->Text();
+  const int selStart = cboxProjectName->SelStart();
+  const int selLength = cboxProjectName->SelLength();
+  cboxProjectName->Items()->Assign(Entries);
+  if (cboxProjectName->Text() != text) {
+    cboxProjectName->SetText(text);
+    cboxProjectName->SetSelStart(selStart);
+    cboxProjectName->SetSelLength(selLength);
+  }
+}
+
+void TFrmExploreProj::LoadRecentProjects() { SetEntries(*recentProjects_); }
 
 void TFrmExploreProj::SetPath(const std::string& Path) {
   ProjectPath = StripDollar(Path);
@@ -108,9 +121,11 @@ void TFrmExploreProj::SetPath(const std::string& Path) {
 
 void TFrmExploreProj::ValidatePath() {
   bool project = false;
+  const std::string path = StripDollar(cboxProjectName->Text());
   try {
-    project = database_->VSSItem("$" + StripDollar(cboxProjectName->Text()), false)->Type() ==
-              ssapi::VSSITEM_PROJECT;
+    // An empty text would name the root by accident; the root is "/".
+    project =
+        !path.empty() && database_->VSSItem("$" + path, false)->Type() == ssapi::VSSITEM_PROJECT;
   } catch (const rtl::Exception&) {
     // No such item, or a text SourceSafe cannot read as a path: nothing to explore.
   }
@@ -125,19 +140,20 @@ void TFrmExploreProj::DropDown() {
 }
 
 void TFrmExploreProj::ListSubprojects() {
-  rtl::TStrings* entries = cboxProjectName->Items();
-  entries->Clear();
+  rtl::TStringList entries;
   try {
     ssapi::ComPtr<ssapi::IVSSItems> children =
         database_->VSSItem("$" + StripDollar(cboxProjectName->Text()), false)->Items(false);
     const int count = children->Count();
     for (int i = 1; i <= count; ++i) {
       ssapi::ComPtr<ssapi::IVSSItem> child = children->Item(i);
-      if (child->Type() == ssapi::VSSITEM_PROJECT) entries->Add(StripDollar(child->Spec()));
+      if (child->Type() == ssapi::VSSITEM_PROJECT) entries.Add(StripDollar(child->Spec()));
     }
   } catch (const rtl::Exception&) {
     LoadRecentProjects();
+    return;
   }
+  SetEntries(entries);
 }
 
 void TFrmExploreProj::KeyDown(vcl::WORD Key) {

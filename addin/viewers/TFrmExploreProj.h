@@ -57,6 +57,8 @@ class TFrmExploreProj : public TQRVForm {
   static constexpr unsigned AutoCompleteDelayMs = 300;
 
  private:
+  // The combo's list becomes Entries; the text and its selection stay.
+  void SetEntries(const rtl::TStrings& Entries);
   void DropDown();
   void KeyDown(vcl::WORD Key);
   void TimerFired();
