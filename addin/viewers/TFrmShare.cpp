@@ -230,16 +230,17 @@ bool TFrmShare::ShareProject(const std::string& Source, const std::string& Targe
 bool TFrmShare::ShareFiles(const std::string& Folder, const std::vector<std::string>& Names,
                            const std::string& Target) {
   if (Names.empty()) return false;
-  std::string question = "Do you want to share ";
+  std::string question;
   if (Names.size() == 1) {
+    question = "Do you want to share ";
     question += Folder;
     question += Names.front();
+    question += " with ";
   } else {
-    question += "the ";
+    question = "Do you want to share the ";
     question += std::to_string(Names.size());
-    question += " selected files";
+    question += " selected files with ";
   }
-  question += " with ";
   question += Target;
   question += " ?";
   bool recurse = false;
