@@ -52,6 +52,11 @@ status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
 # The About box, which no menu opens yet, drawn by the add-in in the same environment.
 "$bin/addin-window" about "$shots/08-about-box.png" >>"$out/demo.log" 2>&1 || status=$?
+# The label dialog, "Explore Project" and the share dialogs, which the explorer and the menu will open.
+"$bin/addin-window" label "$shots/40-label-dialog.png" '$/Sample' >>"$out/demo.log" 2>&1 || status=$?
+"$bin/addin-window" explore-project "$shots/41-explore-project.png" / >>"$out/demo.log" 2>&1 || status=$?
+"$bin/addin-window" share "$shots/42-share-items.png" 'C:\Work\Sample\Sample.dpr' /Reports ReportMain.pas ReportMain.dfm >>"$out/demo.log" 2>&1 || status=$?
+"$bin/addin-window" share-confirm "$shots/43-share-confirm.png" 'Do you want to share /Reports/ with /Sample ?' recurse >>"$out/demo.log" 2>&1 || status=$?
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
 awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"

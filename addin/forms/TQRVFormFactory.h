@@ -7,6 +7,8 @@
 // operations are defined at the top, in addin/start/TQRVFormFactory.cpp, which sees every
 // subsystem's windows. A caller includes the header of the window it uses.
 
+#include <string>
+
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVForm.h"
 #include "ssapi/SourceSafe.h"
@@ -23,6 +25,10 @@ class TFrmOpenFromSS;
 class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
+class TFrmShare;
+class TFrmShareConfirm;
+class TFrmLabel;
+class TFrmExploreProj;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -45,6 +51,14 @@ class TQRVFormFactory : public TSingleton {
       ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmAddProject> CreateFrmAddProject(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmOtherFiles> CreateFrmOtherFiles(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  // "Share Items" for a database, its tree shown from the root; and the question before a share.
+  virtual TFormPtr<TFrmShare> CreateFrmShare(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  virtual TFormPtr<TFrmShareConfirm> CreateFrmShareConfirm(const std::string& Message,
+                                                           bool RecurseAllowed);
+  // The label dialog for an item of the database ("Label"), and "Explore Project".
+  TFormPtr<TFrmLabel> CreateFrmLabel(ssapi::ComPtr<ssapi::IVSSDatabase> Database,
+                                     ssapi::ComPtr<ssapi::IVSSItem> Item);
+  TFormPtr<TFrmExploreProj> CreateFrmExploreProj(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
 
  protected:
   TQRVFormFactory() = default;

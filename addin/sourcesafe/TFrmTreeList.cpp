@@ -61,7 +61,9 @@ TFrmTreeList::TFrmTreeList(vcl::TComponent* AOwner, ssapi::ComPtr<ssapi::IVSSDat
   lbFileList = new vcl::TListBox(this);
   lbFileList->SetName("lbFileList");
   lbFileList->SetParent(this);
-  lbFileList->SetBounds(900, 0, 240, 100);
+  // Right-aligned controls stand in the order of their right edges: the list's ends left of the
+  // buttons' column, the splitter's left of the list's.
+  lbFileList->SetBounds(pnlRight->Left() - 241, 0, 240, 100);
   lbFileList->SetAlign(vcl::alRight);
   lbFileList->SetStyle(vcl::lbOwnerDrawFixed);
   lbFileList->SetItemHeight(RowHeight);
@@ -73,7 +75,7 @@ TFrmTreeList::TFrmTreeList(vcl::TComponent* AOwner, ssapi::ComPtr<ssapi::IVSSDat
   Splitter = new vcl::TSplitter(this);
   Splitter->SetName("Splitter");
   Splitter->SetParent(this);
-  Splitter->SetBounds(800, 0, 3, 100);
+  Splitter->SetBounds(lbFileList->Left() - 4, 0, 3, 100);
   Splitter->SetAlign(vcl::alRight);
   Splitter->OnMoved = [this](rtl::TObject*) { UpdateTitle(); };
 }

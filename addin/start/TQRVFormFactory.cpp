@@ -9,6 +9,10 @@
 #include "addin/sourcesafe/TFrmOpenFromVCS.h"
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
+#include "addin/viewers/TFrmExploreProj.h"
+#include "addin/viewers/TFrmLabel.h"
+#include "addin/viewers/TFrmShare.h"
+#include "addin/viewers/TFrmShareConfirm.h"
 #include "vcl/Forms.h"
 
 // The form factory's operations live here, above every subsystem, because they make the windows
@@ -70,6 +74,22 @@ TFormPtr<TFrmAddProject> TQRVFormFactory::CreateFrmAddProject(
 TFormPtr<TFrmOtherFiles> TQRVFormFactory::CreateFrmOtherFiles(
     ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
   return MakeTreeDialog<TFrmOtherFiles>(std::move(Database));
+}
+
+TFormPtr<TFrmShare> TQRVFormFactory::CreateFrmShare(ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
+  return MakeTreeDialog<TFrmShare>(std::move(Database));
+}
+TFormPtr<TFrmShareConfirm> TQRVFormFactory::CreateFrmShareConfirm(const std::string& Message,
+                                                                  bool RecurseAllowed) {
+  return TFormPtr<TFrmShareConfirm>(new TFrmShareConfirm(nullptr, RecurseAllowed, Message));
+}
+TFormPtr<TFrmLabel> TQRVFormFactory::CreateFrmLabel(ssapi::ComPtr<ssapi::IVSSDatabase> Database,
+                                                    ssapi::ComPtr<ssapi::IVSSItem> Item) {
+  return TFormPtr<TFrmLabel>(new TFrmLabel(nullptr, std::move(Item), std::move(Database)));
+}
+TFormPtr<TFrmExploreProj> TQRVFormFactory::CreateFrmExploreProj(
+    ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
+  return TFormPtr<TFrmExploreProj>(new TFrmExploreProj(nullptr, std::move(Database)));
 }
 
 }  // namespace qrv

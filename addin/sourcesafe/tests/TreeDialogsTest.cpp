@@ -146,6 +146,10 @@ TEST_F(TreeDialogTest, TheFileListShowsEachFileWithItsCheckOutState) {
   EXPECT_EQ(list->GetItemData(0), 2);  // checked out by the logged-in user
   EXPECT_EQ(list->GetItemData(1), 0);
   EXPECT_EQ(list->GetItemData(2), 1);  // by another user
+  // Left to right: the tree, the splitter, the list, the buttons' column.
+  EXPECT_LE(dialog->pnlProjects->Left() + dialog->pnlProjects->Width(), dialog->Splitter->Left());
+  EXPECT_LE(dialog->Splitter->Left() + dialog->Splitter->Width(), list->Left());
+  EXPECT_LE(list->Left() + list->Width(), dialog->pnlRight->Left());
   EXPECT_EQ(dialog->sbarTitle->Panels()->Items(0)->Text(), "/T/");
   EXPECT_EQ(dialog->sbarTitle->Panels()->Items(0)->Width(),
             dialog->tvProjects->Width() + dialog->Splitter->Width() / 2);

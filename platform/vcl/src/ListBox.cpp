@@ -712,6 +712,20 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
       Message.Result = 0;
       return;
     }
+    case WM_LBUTTONDOWN: {
+      // A press on a selected row of a multi-select list that drags by itself starts the drag and
+      // keeps the selection, so that the drag carries every selected row.
+      if (DragMode() == dmAutomatic && multiSelect_ &&
+          (Message.WParam & (MK_SHIFT | MK_CONTROL)) == 0) {
+        const int row = ItemAtPos({GetXLParam(Message.LParam), GetYLParam(Message.LParam)}, true);
+        if (row >= 0 && Selected(row)) {
+          Message.Result = 0;
+          return;
+        }
+      }
+      TWinControl::DefaultHandler(Message);
+      return;
+    }
     default:
       TWinControl::DefaultHandler(Message);
   }

@@ -114,11 +114,18 @@ void PaintFrame(QPainter& p, TCustomForm* Form, const QRect& Client) {
                                         text.width()));
 }
 
-// The menus open on the screen, each after the menu it opened from.
-std::vector<QMenu*> OpenMenus() {
+// The menus open on the screen, each after the menu it opened from, then the other pop-ups open
+// (a combo box's drop-down list).
+std::vector<QWidget*> OpenPopups() {
   std::vector<QMenu*> menus;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) menus.push_back(menu);
+  std::vector<QWidget*> others;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* menu = qobject_cast<QMenu*>(w))
+      menus.push_back(menu);
+    else if (w->windowType() == Qt::Popup)
+      others.push_back(w);
+  }
   std::function<int(QMenu*)> depth = [&](QMenu* menu) {
     for (QMenu* other : menus)
       if (other != menu)
@@ -128,7 +135,9 @@ std::vector<QMenu*> OpenMenus() {
   };
   std::stable_sort(menus.begin(), menus.end(),
                    [&](QMenu* a, QMenu* b) { return depth(a) < depth(b); });
-  return menus;
+  std::vector<QWidget*> popups(menus.begin(), menus.end());
+  popups.insert(popups.end(), others.begin(), others.end());
+  return popups;
 }
 
 }  // namespace
@@ -145,8 +154,8 @@ TRect SnapshotWindow(TCustomForm* Form, TBitmap& Bitmap) {
       framed ? own.adjusted(-kSnapshotFrameWidth, -kSnapshotFrameWidth - kSnapshotCaptionHeight - 1,
                             kSnapshotFrameWidth, kSnapshotFrameWidth)
              : own;
-  std::vector<QMenu*> menus = OpenMenus();
-  for (QMenu* menu : menus) area |= menu->geometry();
+  std::vector<QWidget*> popups = OpenPopups();
+  for (QWidget* popup : popups) area |= popup->geometry();
 
   QImage picture(area.size(), QImage::Format_RGB32);
   picture.fill(Sys(COLOR_APPWORKSPACE));
@@ -159,9 +168,9 @@ TRect SnapshotWindow(TCustomForm* Form, TBitmap& Bitmap) {
       window->render(&p, own.topLeft(), QRegion(),
                      QWidget::DrawChildren | QWidget::DrawWindowBackground);
     }
-    for (QMenu* menu : menus)
-      menu->render(&p, menu->geometry().topLeft(), QRegion(),
-                   QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    for (QWidget* popup : popups)
+      popup->render(&p, popup->geometry().topLeft(), QRegion(),
+                    QWidget::DrawChildren | QWidget::DrawWindowBackground);
   }
   Bitmap.SetSize(picture.width(), picture.height());
   Bitmap.Image()->Picture = picture;

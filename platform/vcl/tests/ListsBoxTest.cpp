@@ -137,6 +137,32 @@ TEST_F(ListBoxTest, ClicksSelectRowsAndReportThem) {
   EXPECT_EQ(clicks, 4);
 }
 
+// A list that drags by itself keeps its multiple selection when the press is on a selected row
+// (the drag carries every selected row); a press on an unselected row selects as usual.
+TEST_F(ListBoxTest, APressOnASelectedRowOfADraggingListKeepsTheSelection) {
+  Fill(4);
+  list->SetMultiSelect(true);
+  list->SetDragMode(dmAutomatic);
+  QWidget* viewport = Area()->viewport();
+  auto rowPoint = [&](int Row) {
+    TPoint p = Center(list->ItemRect(Row));
+    return viewport->mapFrom(Area(), QPoint(p.X, p.Y));
+  };
+  Click(viewport, rowPoint(1));
+  Click(viewport, rowPoint(2), Qt::ControlModifier);
+  ASSERT_EQ(list->SelCount(), 2);
+  QPoint at = rowPoint(2);
+  QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &press);
+  EXPECT_TRUE(list->Dragging());
+  EXPECT_EQ(list->SelCount(), 2);
+  list->EndDrag(false);
+  Click(viewport, rowPoint(3));
+  EXPECT_EQ(list->SelCount(), 1);
+  EXPECT_TRUE(list->Selected(3));
+}
+
 TEST_F(ListBoxTest, SelectingARowScrollsItIntoView) {
   Fill(50);
   list->SetStyle(lbOwnerDrawFixed);

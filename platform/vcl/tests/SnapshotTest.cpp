@@ -13,6 +13,7 @@
 #include "CanvasTarget.h"
 #include "ListsTestSupport.h"
 #include "MenuPeer.h"
+#include "vcl/ComboBox.h"
 #include "vcl/Menus.h"
 #include "vcl/Snapshot.h"
 
@@ -173,6 +174,31 @@ TEST_F(Snapshots, APopupMenuBeyondTheWindowGrowsThePicture) {
   EXPECT_GT(open.Height(), closed.Height());
   EXPECT_EQ(ownOpen.Width(), own.Width());
   EXPECT_TRUE(ShowsMenu(Picture(open), ownOpen, window, popup.Items()->Peer()->SubMenu()));
+}
+
+// A combo box's open drop-down list is in the picture too, below the box and beyond the window.
+TEST_F(Snapshots, AnOpenComboBoxListIsInThePicture) {
+  auto* box = new TComboBox(form.get());
+  box->SetParent(form.get());
+  box->SetBounds(8, 100, 200, 21);
+  for (int i = 0; i < 8; ++i) box->Items()->Add("Entry " + std::to_string(i));
+  TBitmap closed;
+  SnapshotWindow(form.get(), closed);
+  box->SetDroppedDown(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(box->DroppedDown());
+  QWidget* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowType() == Qt::Popup) list = w;
+  ASSERT_NE(list, nullptr);
+  TBitmap open;
+  TRect own = SnapshotWindow(form.get(), open);
+  EXPECT_GT(open.Height(), closed.Height());
+  QPoint at = list->geometry().topLeft() - WidgetOf(form.get())->mapToGlobal(QPoint(0, 0)) +
+              QPoint(own.Left, own.Top);
+  QImage look = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(Picture(open).copy(QRect(at, look.size())), look);
+  box->SetDroppedDown(false);
 }
 
 }  // namespace
