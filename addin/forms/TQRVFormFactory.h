@@ -23,6 +23,7 @@ class TFrmOpenFromSS;
 class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
+class TFrmOptions;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -39,6 +40,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmScanDebug> CreateFrmScanDebug();
   // The About box ("About").
   virtual TFormPtr<TFrmAbout> CreateFrmAbout();
+  // The options dialog ("Options"); TFrmOptions::Execute shows it as the options command does.
+  virtual TFormPtr<TFrmOptions> CreateFrmOptions();
   // The project tree dialogs for a database, each showing its tree from the root.
   virtual TFormPtr<TFrmOpenFromSS> CreateFrmOpenFromSS(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmOpenFromVCS> CreateFrmOpenFromVCS(
