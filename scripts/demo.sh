@@ -52,6 +52,8 @@ status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
 # The About box, which no menu opens yet, drawn by the add-in in the same environment.
 "$bin/addin-window" about "$shots/08-about-box.png" >>"$out/demo.log" 2>&1 || status=$?
+# The options dialog's pages over the settings Setup.exe wrote (page position: picture).
+for p in 0:35-options-general 1:36-options-advanced 2:37-options-associations 3:38-options-files 4:39-options-difference-merge; do "$bin/addin-window" options "$shots/${p#*:}.png" "${p%%:*}" >>"$out/demo.log" 2>&1 || status=$?; done
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
 awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"

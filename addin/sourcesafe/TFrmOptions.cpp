@@ -61,7 +61,7 @@ T* Make(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int 
 }
 
 vcl::TCheckBox* MakeCheck(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name,
-                          const char* caption, int left, int top, int width = 380) {
+                          const char* caption, int left, int top, int width = 480) {
   auto* box = Make<vcl::TCheckBox>(owner, parent, name, left, top, width, 17);
   box->SetCaption(caption);
   return box;
@@ -91,7 +91,7 @@ vcl::TComboBox* MakeList(vcl::TComponent* owner, vcl::TWinControl* parent, const
 
 vcl::TGroupBox* MakeGroup(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name,
                           const char* caption, int top, int height) {
-  auto* group = Make<vcl::TGroupBox>(owner, parent, name, 6, top, 398, height);
+  auto* group = Make<vcl::TGroupBox>(owner, parent, name, 6, top, 498, height);
   group->SetCaption(caption);
   return group;
 }
@@ -135,10 +135,10 @@ TFrmOptions::TFrmOptions(vcl::TComponent* AOwner)
   SetCaption("Options");
   SetBorderStyle(vcl::bsDialog);
   SetPosition(vcl::poScreenCenter);
-  SetClientWidth(430);
+  SetClientWidth(530);
   SetClientHeight(360);
 
-  pgcOptions = Make<vcl::TPageControl>(this, this, "pgcOptions", 6, 6, 418, 314);
+  pgcOptions = Make<vcl::TPageControl>(this, this, "pgcOptions", 6, 6, 518, 314);
   tabsGeneral = MakePage(this, pgcOptions, "tabsGeneral", "General");
   tabsAdvanced = MakePage(this, pgcOptions, "tabsAdvanced", "Advanced");
   tabshAssoc = MakePage(this, pgcOptions, "tabshAssoc", "Associations");
@@ -152,10 +152,10 @@ TFrmOptions::TFrmOptions(vcl::TComponent* AOwner)
   BuildDiffViewer();
   BuildInternational();
 
-  btnOK = MakeButton(this, this, "btnOK", "OK", 268, 328);
+  btnOK = MakeButton(this, this, "btnOK", "OK", 368, 328);
   btnOK->SetDefault(true);
   btnOK->OnClick = [this](rtl::TObject*) { btnOKClick(); };
-  btnCancel = MakeButton(this, this, "btnCancel", "Cancel", 349, 328);
+  btnCancel = MakeButton(this, this, "btnCancel", "Cancel", 449, 328);
   btnCancel->SetCancel(true);
   btnCancel->SetModalResult(vcl::mrCancel);
 
@@ -212,18 +212,18 @@ void TFrmOptions::BuildGeneral() {
       "files");
 
   grpbViewers = MakeGroup(this, page, "grpbViewers", "&Viewers ", 70, 100);
-  edAsciiViewer = Make<vcl::TEdit>(this, grpbViewers, "edAsciiViewer", 120, 18, 186, 21);
+  edAsciiViewer = Make<vcl::TEdit>(this, grpbViewers, "edAsciiViewer", 120, 18, 286, 21);
   lblAsciiViewer =
       MakeLabel(this, grpbViewers, "lblAsciiViewer", "&Ascii Viewer:", 10, 22, edAsciiViewer);
-  btnBrowseAscii = MakeButton(this, grpbViewers, "btnBrowseAscii", "&Browse..", 312, 17);
+  btnBrowseAscii = MakeButton(this, grpbViewers, "btnBrowseAscii", "&Browse..", 412, 17);
   btnBrowseAscii->OnClick = [this](rtl::TObject*) { BrowseClick(edAsciiViewer); };
   chkbInternalDiff = MakeCheck(this, grpbViewers, "chkbInternalDiff",
                                "Use &internal difference viewer", 10, 46, 300);
   chkbInternalDiff->OnClick = [this](rtl::TObject*) { chkbInternalDiffClick(); };
-  edDiffViewer = Make<vcl::TEdit>(this, grpbViewers, "edDiffViewer", 120, 68, 186, 21);
+  edDiffViewer = Make<vcl::TEdit>(this, grpbViewers, "edDiffViewer", 120, 68, 286, 21);
   lblDiffViewer =
       MakeLabel(this, grpbViewers, "lblDiffViewer", "&Difference Viewer:", 10, 72, edDiffViewer);
-  btnBrowseDiff = MakeButton(this, grpbViewers, "btnBrowseDiff", "B&rowse..", 312, 67);
+  btnBrowseDiff = MakeButton(this, grpbViewers, "btnBrowseDiff", "B&rowse..", 412, 67);
   btnBrowseDiff->OnClick = [this](rtl::TObject*) { BrowseClick(edDiffViewer); };
 
   grpbShortCuts = MakeGroup(this, page, "grpbShortCuts", "S&hort Cuts ", 174, 52);
@@ -233,7 +233,7 @@ void TFrmOptions::BuildGeneral() {
   cboxOperation->OnChange = [this](rtl::TObject*) { cboxOperationChange(); };
   lblOperation =
       MakeLabel(this, grpbShortCuts, "lblOperation", "O&peration:", 10, 22, cboxOperation);
-  hkShortCut = Make<vcl::THotKey>(this, grpbShortCuts, "hkShortCut", 250, 18, 138, 21);
+  hkShortCut = Make<vcl::THotKey>(this, grpbShortCuts, "hkShortCut", 250, 18, 238, 21);
   // A shortcut needs Ctrl or Alt: a plain key or Shift with a key would take the editor's typing.
   hkShortCut->SetInvalidKeys({vcl::hcNone, vcl::hcShift});
   hkShortCut->SetModifiers({});
@@ -270,7 +270,7 @@ void TFrmOptions::BuildAdvanced() {
                 "Show &warning when a checked in form is changed", 10, next());
   chkbWarningOnFormChange->OnClick = [this](rtl::TObject*) { chkbWarningOnFormChangeClick(); };
   chkbWarningOnFormMove = MakeCheck(this, page, "chkbWarningOnFormMove",
-                                    "But don't show it when the &form is moved", 28, next(), 362);
+                                    "But don't show it when the &form is moved", 28, next(), 462);
   chkbCheckPinned = MakeCheck(this, page, "chkbCheckPinned",
                               "Always check if a file is pi&nned before checking out", 10, next());
   chkbEnableTrapper =
@@ -364,7 +364,7 @@ void TFrmOptions::BuildDiffViewer() {
   btnColor = MakeButton(this, grpbColors, "btnColor", "&Color..", 218, 17);
   btnColor->OnClick = [this](rtl::TObject*) { btnColorClick(); };
 
-  lbExample = Make<vcl::TListBox>(this, grpbColors, "lbExample", 10, 48, 378, 116);
+  lbExample = Make<vcl::TListBox>(this, grpbColors, "lbExample", 10, 48, 478, 116);
   lbExample->SetStyle(vcl::lbOwnerDrawFixed);
   lbExample->Font()->SetName("Courier New");
   lbExample->Font()->SetSize(10);
@@ -393,9 +393,11 @@ void TFrmOptions::BuildInternational() {
       "settings:",
       "1. Automatic checkout of  checked in files ('Delphi language')",
       "2. Viewing differences on files ('SourceSafe language')"};
+  const char* names[] = {"lblIntlHelp", "lblIntlHelpIDE", "lblIntlHelpSS"};
   int top = 14;
-  for (const char* text : texts) {
-    auto* label = Make<vcl::TLabel>(this, grpbIntlHelp, "", 10, top, 378, 30);
+  for (int i = 0; i < 3; ++i) {
+    const char* text = texts[i];
+    auto* label = Make<vcl::TLabel>(this, grpbIntlHelp, names[i], 10, top, 478, 30);
     label->SetWordWrap(true);
     label->SetCaption(text);
     top += top == 14 ? 36 : 20;

@@ -51,10 +51,12 @@ class TFrmOptions : public TQRVForm {
   static const std::array<std::string, 5>& ExampleLines();
   enum TExampleRow { erUnchanged, erChanged, erDeleted, erInserted, erConflict };
   // Draws an example line's text (from its sixth character) in syntax colours. Set where the
-  // syntax highlighter is at hand; without it the text is drawn plain also with "Syntax" on.
+  // syntax highlighter is at hand, made for ExampleFileName over ExampleLines; without it the text
+  // is drawn plain also with "Syntax" on.
   using TSyntaxPainter =
       std::function<void(vcl::TCanvas& Canvas, const vcl::TRect& Rect, int Line)>;
   TSyntaxPainter SyntaxPainter;
+  static constexpr const char* ExampleFileName = "unit1.pas";
 
   // The form value that keeps the page shown last.
   static constexpr const char* ActivePageValueName = "ActivePage";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -460,13 +461,23 @@ TEST_F(OptionsDialogTest, ColoursArePickedPerEventAndPaintTheExampleRows) {
   }
   vcl::TTestRobot robot;
   TFormPtr<TFrmOptions> form = QRVFormFactory()->CreateFrmOptions();
-  form->pgcOptions->SetActivePage(form->tabsDiffViewer);
-  form->Show();
+  std::vector<int> syntaxRows;
+  form->SyntaxPainter = [&](vcl::TCanvas&, const vcl::TRect&, int line) {
+    syntaxRows.push_back(line);
+  };
+  ShowPage(*form, form->tabsDiffViewer);
   EXPECT_EQ(form->cboxEvent->Text(), "Changed Line");
   EXPECT_EQ(form->lbExample->ItemIndex(), TFrmOptions::erChanged);
   EXPECT_EQ(RowColor(*form, TFrmOptions::erDeleted), vcl::clYellow);
   EXPECT_EQ(RowColor(*form, TFrmOptions::erInserted), vcl::clLime);
   EXPECT_EQ(RowColor(*form, TFrmOptions::erUnchanged), vcl::ColorToRGB(form->EditorBackground));
+  // "Syntax" on: the rows' text goes to the syntax painter; off: drawn plain.
+  EXPECT_NE(std::find(syntaxRows.begin(), syntaxRows.end(), TFrmOptions::erConflict),
+            syntaxRows.end());
+  form->chkbSyntax->SetChecked(false);
+  syntaxRows.clear();
+  EXPECT_EQ(RowColor(*form, TFrmOptions::erInserted), vcl::clLime);
+  EXPECT_TRUE(syntaxRows.empty());
 
   // Clicking the inserted row chooses its event; the unchanged row chooses none.
   vcl::ClickAt(*form->lbExample, {20, form->lbExample->ItemRect(TFrmOptions::erInserted).Top + 4});
