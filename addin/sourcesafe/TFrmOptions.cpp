@@ -388,19 +388,22 @@ void TFrmOptions::BuildInternational() {
   lblSSLang =
       MakeLabel(this, page, "lblSSLang", "Visual &SourceSafe Language:", 10, 40, cboxSSLang);
   grpbIntlHelp = MakeGroup(this, page, "grpbIntlHelp", "", 72, 96);
-  const char* texts[] = {
-      "If one of the following features does not work, you should use the international "
-      "settings:",
-      "1. Automatic checkout of  checked in files ('Delphi language')",
-      "2. Viewing differences on files ('SourceSafe language')"};
-  const char* names[] = {"lblIntlHelp", "lblIntlHelpIDE", "lblIntlHelpSS"};
-  int top = 14;
-  for (int i = 0; i < 3; ++i) {
-    const char* text = texts[i];
-    auto* label = Make<vcl::TLabel>(this, grpbIntlHelp, names[i], 10, top, 478, 30);
+  struct THelpLine {
+    const char* Name;
+    const char* Text;
+    int Top;
+  };
+  const THelpLine lines[] = {
+      {"lblIntlHelp",
+       "If one of the following features does not work, you should use the international "
+       "settings:",
+       14},
+      {"lblIntlHelpIDE", "1. Automatic checkout of  checked in files ('Delphi language')", 50},
+      {"lblIntlHelpSS", "2. Viewing differences on files ('SourceSafe language')", 70}};
+  for (const THelpLine& line : lines) {
+    auto* label = Make<vcl::TLabel>(this, grpbIntlHelp, line.Name, 10, line.Top, 478, 30);
     label->SetWordWrap(true);
-    label->SetCaption(text);
-    top += top == 14 ? 36 : 20;
+    label->SetCaption(line.Text);
   }
 }
 
