@@ -268,16 +268,16 @@ TEST_F(OptionsDialogTest, MainExtensionsAreNormalizedAndPatternsEditedThroughThe
                           FindIn<vcl::TEdit>(f, "Edit")->SetText(answer);
                           vcl::Click(f, "OK");
                         });
-  form->btnAddExtClick();
+  vcl::Click(*form, "btnAddExt");
   EXPECT_EQ(form->cboxExtensions->Text(), ".pas");
-  form->btnAddExtClick();
+  vcl::Click(*form, "btnAddExt");
   EXPECT_EQ(Lines(*form->cboxExtensions->Items()), "[.pas][.dpr]");
-  form->btnAddExtClick();
+  vcl::Click(*form, "btnAddExt");
   EXPECT_EQ(Lines(*form->cboxExtensions->Items()), "[.pas][.dpr][.dpk]");
   EXPECT_EQ(form->cboxExtensions->Text(), ".dpk");
   EXPECT_EQ(form->lbPatterns->Items()->Count(), 0);
   EXPECT_EQ(form->ActiveControl(), form->btnAddPattern);
-  form->btnAddExtClick();  // an empty answer adds nothing
+  vcl::Click(*form, "btnAddExt");  // an empty answer adds nothing
   EXPECT_EQ(form->cboxExtensions->Items()->Count(), 3);
 
   // Back on ".pas": the pattern DFM is shown while typed, stored as "*dfm".
@@ -296,13 +296,13 @@ TEST_F(OptionsDialogTest, MainExtensionsAreNormalizedAndPatternsEditedThroughThe
     FindIn<vcl::TEdit>(f, "edPattern")->SetText(" DFM ");
     vcl::Click(f, "btnOK");
   });
-  form->btnAddPatternClick();
+  vcl::Click(*form, "btnAddPattern");
   EXPECT_EQ(Lines(*form->lbPatterns->Items()), "[*.dfm][*.tlb][*dfm]");
   robot.ExpectForm("TFrmAssociate", [](vcl::TCustomForm& f) {  // already listed: not again
     FindIn<vcl::TEdit>(f, "edPattern")->SetText("*.DFM");
     vcl::Click(f, "btnOK");
   });
-  form->btnAddPatternClick();
+  vcl::Click(*form, "btnAddPattern");
   EXPECT_EQ(Lines(*form->lbPatterns->Items()), "[*.dfm][*.tlb][*dfm]");
 
   // Editing "*.tlb" into "*.dfm" is refused; into ".dcr" replaces it.
@@ -317,22 +317,22 @@ TEST_F(OptionsDialogTest, MainExtensionsAreNormalizedAndPatternsEditedThroughThe
                     vcl::Click(f, "btnOK");
                   })
       .ExpectMessage("Association already exists!", vcl::mrOk);
-  form->btnEditPatternClick();
+  vcl::Click(*form, "btnEditPattern");
   EXPECT_EQ(Lines(*form->lbPatterns->Items()), "[*.dfm][*.tlb][*dfm]");
   robot.ExpectForm("TFrmAssociate", [](vcl::TCustomForm& f) {
     FindIn<vcl::TEdit>(f, "edPattern")->SetText(".DCR");
     vcl::Click(f, "btnOK");
   });
-  form->btnEditPatternClick();
+  vcl::Click(*form, "btnEditPattern");
   EXPECT_EQ(Lines(*form->lbPatterns->Items()), "[*.dfm][*.dcr][*dfm]");
   form->lbPatterns->SetItemIndex(0);
-  form->btnRemovePatternClick();
+  vcl::Click(*form, "btnRemovePattern");
   EXPECT_EQ(Lines(*form->lbPatterns->Items()), "[*.dcr][*dfm]");
 
   // ".dpr" goes; disabling switches the page off.
   form->cboxExtensions->SetItemIndex(1);
   form->cboxExtensionsChange();
-  form->btnRemoveExtClick();
+  vcl::Click(*form, "btnRemoveExt");
   EXPECT_EQ(Lines(*form->cboxExtensions->Items()), "[.pas][.dpk]");
   EXPECT_EQ(form->cboxExtensions->Text(), ".pas");
   form->chkbDisableAssoc->SetChecked(true);
@@ -370,13 +370,13 @@ TEST_F(OptionsDialogTest, DontCheckInMasksAreAddedEditedAndRemovedWithTheirExamp
                         });
   };
   answer("", ".res");
-  form->btnAddMaskClick();
+  vcl::Click(*form, "btnAddMask");
   EXPECT_EQ(Lines(*form->lbDontCheckIn->Items()), "[vss.qrv][*.scc][*.res]");
   EXPECT_EQ(form->lbDontCheckIn->ItemIndex(), 2);
   EXPECT_EQ(form->lblMaskExample->Caption(), "Form1.res");
   EXPECT_EQ(form->ActiveControl(), form->lbDontCheckIn);
   answer("", "*.scc");  // listed: chosen, not added again
-  form->btnAddMaskClick();
+  vcl::Click(*form, "btnAddMask");
   EXPECT_EQ(form->lbDontCheckIn->Items()->Count(), 3);
   EXPECT_EQ(form->lbDontCheckIn->ItemIndex(), 1);
 
@@ -386,14 +386,14 @@ TEST_F(OptionsDialogTest, DontCheckInMasksAreAddedEditedAndRemovedWithTheirExamp
   EXPECT_EQ(Lines(*form->lbDontCheckIn->Items()), "[vss.qrv][Backup??.*][*.res]");
   EXPECT_EQ(form->lblMaskExample->Caption(), "Backuppp.Form1");
   answer("Backup??.*", "");  // an empty answer leaves the mask
-  form->btnEditMaskClick();
+  vcl::Click(*form, "btnEditMask");
   EXPECT_EQ((*form->lbDontCheckIn->Items())[1], "Backup??.*");
-  form->btnRemoveMaskClick();
+  vcl::Click(*form, "btnRemoveMask");
   EXPECT_EQ(Lines(*form->lbDontCheckIn->Items()), "[vss.qrv][*.res]");
   // With nothing chosen, edit and remove do nothing and a double click adds.
   form->lbDontCheckIn->SetItemIndex(-1);
-  form->btnEditMaskClick();
-  form->btnRemoveMaskClick();
+  vcl::Click(*form, "btnEditMask");
+  vcl::Click(*form, "btnRemoveMask");
   answer("", "*.~*");
   form->lbDontCheckInDblClick();
   EXPECT_EQ(Lines(*form->lbDontCheckIn->Items()), "[vss.qrv][*.res][*.~*]");
@@ -495,11 +495,11 @@ TEST_F(OptionsDialogTest, ColoursArePickedPerEventAndPaintTheExampleRows) {
     vcl::ClickAt(*FindIn<vcl::TControl>(f, "Swatch" + std::to_string(navy)), {5, 5});
     vcl::Click(f, "OK");
   });
-  form->btnColorClick();
+  vcl::Click(*form, "btnColor");
   EXPECT_EQ(form->LineColors[1], vcl::clNavy);
   EXPECT_EQ(RowColor(*form, TFrmOptions::erDeleted), vcl::clNavy);
   robot.ExpectForm("TForm", vcl::mrCancel);  // cancelled: the colour stays
-  form->btnColorClick();
+  vcl::Click(*form, "btnColor");
   EXPECT_EQ(form->LineColors[1], vcl::clNavy);
 
   form->SaveAll();
