@@ -57,6 +57,8 @@ status=0
 "$bin/addin-window" explore-project "$shots/41-explore-project.png" / >>"$out/demo.log" 2>&1 || status=$?
 "$bin/addin-window" share "$shots/42-share-items.png" 'C:\Work\Sample\Sample.dpr' /Reports ReportMain.pas ReportMain.dfm >>"$out/demo.log" 2>&1 || status=$?
 "$bin/addin-window" share-confirm "$shots/43-share-confirm.png" 'Do you want to share /Reports/ with /Sample ?' recurse >>"$out/demo.log" 2>&1 || status=$?
+# The options dialog's pages over the settings Setup.exe wrote (page position: picture).
+for p in 0:35-options-general 1:36-options-advanced 2:37-options-associations 3:38-options-files 4:39-options-difference-merge; do "$bin/addin-window" options "$shots/${p#*:}.png" "${p%%:*}" >>"$out/demo.log" 2>&1 || status=$?; done
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
 awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"

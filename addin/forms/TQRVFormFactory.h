@@ -29,6 +29,7 @@ class TFrmShare;
 class TFrmShareConfirm;
 class TFrmLabel;
 class TFrmExploreProj;
+class TFrmOptions;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -45,6 +46,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmScanDebug> CreateFrmScanDebug();
   // The About box ("About").
   virtual TFormPtr<TFrmAbout> CreateFrmAbout();
+  // The options dialog ("Options"); TFrmOptions::Execute shows it as the options command does.
+  virtual TFormPtr<TFrmOptions> CreateFrmOptions();
   // The project tree dialogs for a database, each showing its tree from the root.
   virtual TFormPtr<TFrmOpenFromSS> CreateFrmOpenFromSS(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmOpenFromVCS> CreateFrmOpenFromVCS(

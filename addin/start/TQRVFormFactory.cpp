@@ -7,6 +7,7 @@
 #include "addin/sourcesafe/TFrmLogin.h"
 #include "addin/sourcesafe/TFrmOpenFromSS.h"
 #include "addin/sourcesafe/TFrmOpenFromVCS.h"
+#include "addin/sourcesafe/TFrmOptions.h"
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
 #include "addin/viewers/TFrmExploreProj.h"
@@ -48,6 +49,10 @@ TFormPtr<TFrmScanDebug> TQRVFormFactory::CreateFrmScanDebug() {
 
 TFormPtr<TFrmAbout> TQRVFormFactory::CreateFrmAbout() {
   return TFormPtr<TFrmAbout>(new TFrmAbout());
+}
+
+TFormPtr<TFrmOptions> TQRVFormFactory::CreateFrmOptions() {
+  return TFormPtr<TFrmOptions>(new TFrmOptions());
 }
 
 namespace {

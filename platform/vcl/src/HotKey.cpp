@@ -31,6 +31,19 @@ bool IsModifierKey(WORD Key) {
   }
 }
 
+THKInvalidKey Combination(TShiftState Shift) {
+  const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl),
+             alt = Shift.Contains(ssAlt);
+  if (shift && ctrl && alt) return hcShiftCtrlAlt;
+  if (ctrl && alt) return hcCtrlAlt;
+  if (shift && alt) return hcShiftAlt;
+  if (shift && ctrl) return hcShiftCtrl;
+  if (alt) return hcAlt;
+  if (ctrl) return hcCtrl;
+  if (shift) return hcShift;
+  return hcNone;
+}
+
 }  // namespace
 
 THotKey::THotKey(TComponent* AOwner) : TWinControl(AOwner) {
@@ -56,14 +69,31 @@ void THotKey::WndProc(TMessage& Message) {
     WORD key = static_cast<WORD>(Message.WParam);
     if (key == 0 || IsModifierKey(key)) return;
     TShiftState shift = KeyboardStateToShiftState();
-    TShortCut value = (key == VK_BACK && shift.Empty()) ? scNone : ShortCut(key, shift);
-    if (value != hotKey_) {
+    if (key == VK_BACK && shift.Empty()) {
+      if (hotKey_ != scNone) {
+        SetHotKey(scNone);
+        Change();
+      }
+      return;
+    }
+    TShortCut value = ApplyRules(key, shift);
+    if (value != scNone && value != hotKey_) {
       SetHotKey(value);
       Change();
     }
     return;
   }
   TWinControl::WndProc(Message);
+}
+
+TShortCut THotKey::ApplyRules(WORD Key, TShiftState Shift) const {
+  if (!invalidKeys_.Contains(Combination(Shift))) return ShortCut(Key, Shift);
+  if (modifiers_.Empty()) return scNone;
+  TShiftState replaced;
+  if (modifiers_.Contains(hkShift)) replaced.Include(ssShift);
+  if (modifiers_.Contains(hkCtrl)) replaced.Include(ssCtrl);
+  if (modifiers_.Contains(hkAlt)) replaced.Include(ssAlt);
+  return ShortCut(Key, replaced);
 }
 
 void THotKey::DefaultHandler(TMessage& Message) {

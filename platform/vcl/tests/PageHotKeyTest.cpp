@@ -24,6 +24,7 @@ TEST(HotKey, ThePressedCombinationBecomesTheShortCutAndItsText) {
   auto form = MakeForm();
   auto* hotKey = new THotKey(form.get());
   hotKey->SetParent(form.get());
+  hotKey->SetInvalidKeys({});  // every combination allowed
   auto* edit = dynamic_cast<QLineEdit*>(WidgetOf(hotKey));
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text().toStdString(), "None");
@@ -46,6 +47,37 @@ TEST(HotKey, ThePressedCombinationBecomesTheShortCutAndItsText) {
   hotKey->SetHotKey(ShortCut('I', {ssCtrl}));  // by code: shown, not reported
   EXPECT_EQ(edit->text().toStdString(), "Ctrl+I");
   EXPECT_EQ(changes, 3);
+}
+
+TEST(HotKey, ARefusedCombinationGetsTheRulesModifiersOrIsIgnored) {
+  auto form = MakeForm();
+  auto* hotKey = new THotKey(form.get());
+  hotKey->SetParent(form.get());
+  auto* edit = dynamic_cast<QLineEdit*>(WidgetOf(hotKey));
+  ASSERT_NE(edit, nullptr);
+  int changes = 0;
+  hotKey->OnChange = [&](TObject*) { ++changes; };
+
+  // The original's defaults: no modifier and Shift alone are invalid, Alt replaces them.
+  EXPECT_EQ(hotKey->InvalidKeys(), THKInvalidKeys({hcNone, hcShift}));
+  Press(edit, Qt::Key_G, Qt::NoModifier, "g");
+  EXPECT_EQ(hotKey->HotKey(), ShortCut('G', {ssAlt}));
+  Press(edit, Qt::Key_F2, Qt::ShiftModifier);
+  EXPECT_EQ(hotKey->HotKey(), ShortCut(VK_F2, {ssAlt}));
+  EXPECT_EQ(edit->text().toStdString(), "Alt+F2");
+
+  // Without replacement modifiers an invalid combination is refused outright.
+  hotKey->SetModifiers({});
+  hotKey->SetHotKey(ShortCut('K', {ssCtrl}));
+  changes = 0;
+  Press(edit, Qt::Key_G, Qt::NoModifier, "g");
+  Press(edit, Qt::Key_G, Qt::ShiftModifier, "G");
+  EXPECT_EQ(hotKey->HotKey(), ShortCut('K', {ssCtrl}));
+  EXPECT_EQ(edit->text().toStdString(), "Ctrl+K");
+  EXPECT_EQ(changes, 0);
+  Press(edit, Qt::Key_G, Qt::ShiftModifier | Qt::ControlModifier, "G");
+  EXPECT_EQ(hotKey->HotKey(), ShortCut('G', {ssShift, ssCtrl}));
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

@@ -7,6 +7,20 @@
 
 namespace vcl {
 
+enum THKInvalidKey {
+  hcNone,
+  hcShift,
+  hcCtrl,
+  hcAlt,
+  hcShiftCtrl,
+  hcShiftAlt,
+  hcCtrlAlt,
+  hcShiftCtrlAlt
+};
+using THKInvalidKeys = TSet<THKInvalidKey>;
+enum THKModifier { hkShift, hkCtrl, hkAlt, hkExt };
+using THKModifiers = TSet<THKModifier>;
+
 class THotKey : public TWinControl {
   RTL_DECLARE_CLASS(THotKey)
  public:
@@ -14,6 +28,10 @@ class THotKey : public TWinControl {
 
   TShortCut HotKey() const { return hotKey_; }
   void SetHotKey(TShortCut Value);
+  THKInvalidKeys InvalidKeys() const { return invalidKeys_; }
+  void SetInvalidKeys(THKInvalidKeys Value) { invalidKeys_ = Value; }
+  THKModifiers Modifiers() const { return modifiers_; }
+  void SetModifiers(THKModifiers Value) { modifiers_ = Value; }
   // After the user pressed a new combination.
   TNotifyEvent OnChange;
 
@@ -27,7 +45,11 @@ class THotKey : public TWinControl {
 
  private:
   void MirrorText();
+  // The key with the shift state the rules allow; scNone when the rules refuse it.
+  TShortCut ApplyRules(WORD Key, TShiftState Shift) const;
   TShortCut hotKey_ = scNone;
+  THKInvalidKeys invalidKeys_{hcNone, hcShift};
+  THKModifiers modifiers_{hkAlt};
 };
 
 }  // namespace vcl
