@@ -23,6 +23,9 @@ class TFrmOpenFromSS;
 class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
+class TFrmAdvancedGet;
+class TFrmAdvancedCheckout;
+class TFrmAdvancedUndo;
 class TQRVProject;
 class TFrmFileListNoComment;
 class TFrmFileListComment;
@@ -50,6 +53,10 @@ class TQRVFormFactory : public TSingleton {
       ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmAddProject> CreateFrmAddProject(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmOtherFiles> CreateFrmOtherFiles(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  // The advanced option panels of the file list dialogs, owned by the dialog (Owner).
+  virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedUndo> CreateFrmAdvancedUndo(vcl::TComponent* Owner);
   // The file list dialogs for a command about the project (not owned; may be nullptr).
   virtual TFormPtr<TFrmFileListNoComment> CreateFrmFileListNoComment(TQRVProject* Project);
   virtual TFormPtr<TFrmFileListComment> CreateFrmFileListComment(TQRVProject* Project);

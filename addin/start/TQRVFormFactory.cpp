@@ -1,6 +1,7 @@
 #include "addin/forms/TQRVFormFactory.h"
 
 #include "addin/forms/TFrmScanDebug.h"
+#include "addin/operations/TFrmAdvanced.h"
 #include "addin/operations/TFrmExecuteLog.h"
 #include "addin/operations/TFrmFileListAdd.h"
 #include "addin/operations/TFrmFileListNoComment.h"
@@ -72,6 +73,16 @@ TFormPtr<TFrmAddProject> TQRVFormFactory::CreateFrmAddProject(
 TFormPtr<TFrmOtherFiles> TQRVFormFactory::CreateFrmOtherFiles(
     ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
   return MakeTreeDialog<TFrmOtherFiles>(std::move(Database));
+}
+
+TFormPtr<TFrmAdvancedGet> TQRVFormFactory::CreateFrmAdvancedGet(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedGet>(new TFrmAdvancedGet(Owner));
+}
+TFormPtr<TFrmAdvancedCheckout> TQRVFormFactory::CreateFrmAdvancedCheckout(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedCheckout>(new TFrmAdvancedCheckout(Owner));
+}
+TFormPtr<TFrmAdvancedUndo> TQRVFormFactory::CreateFrmAdvancedUndo(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedUndo>(new TFrmAdvancedUndo(Owner));
 }
 
 namespace {
