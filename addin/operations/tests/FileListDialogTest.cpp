@@ -22,6 +22,7 @@
 #include "addin/settings/TRegAssoc.h"
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/sourcesafe/TQRVFactory.h"
+#include "addin/sourcesafe/TQRVItem.h"
 #include "addin/sourcesafe/TQRVItems.h"
 #include "addin/sourcesafe/TQRVProject.h"
 #include "rtl/StringList.h"
@@ -290,6 +291,37 @@ TEST_F(FileListDialogTest, ChangedFilesAreBoldAndShowDiffNeverFailsSilently) {
     ADD_FAILURE() << "no error";
   } catch (const EQRVException& e) {
     EXPECT_EQ(e.Message(), "The viewer for ShowDifferences is not installed");
+  }
+}
+
+// A row too wide for the list shows its full text as a hint over the row, 20 pixels right and 2 up;
+// a row that fits shows none.
+TEST_F(FileListDialogTest, ALongPathShowsInFullAsAHint) {
+  auto& form = Open(QRVFormFactory()->CreateFrmFileListNoComment(project.get()));
+  const std::string deep = "/App/Reports/Quarterly/Customers/Addresses/Printing/Labels.pas";
+  std::unique_ptr<TQRVItem> item =
+      QRVFactory()->CreateItemFromVCSPath(deep, project->GetDatabase());
+  form.AddOtherFile(*item, false);
+  form.SetBounds(0, 0, 260, 300);
+  form.Show();
+  const std::string relative = "Reports/Quarterly/Customers/Addresses/Printing/Labels.pas";
+  ASSERT_EQ(Rows().back(), relative);
+  for (const int row : {5, 0}) {
+    SCOPED_TRACE(row);
+    const vcl::TRect rect = form.vlbFileList->ItemRect(row);
+    vcl::THintInfo info;
+    info.HintControl = form.vlbFileList;
+    info.CursorPos = {rect.Left + 30, rect.Top + 4};
+    std::string hint = form.vlbFileList->Hint();
+    bool canShow = true;
+    ASSERT_TRUE(static_cast<TQRVForm&>(form).ShowHelpHint(hint, canShow, info));
+    EXPECT_EQ(canShow, row == 5);
+    if (row == 5) {
+      EXPECT_EQ(hint, relative);
+      const vcl::TPoint at = form.vlbFileList->ClientToScreen({rect.Left + 20, rect.Top - 2});
+      EXPECT_EQ(info.HintPos.X, at.X);
+      EXPECT_EQ(info.HintPos.Y, at.Y);
+    }
   }
 }
 
