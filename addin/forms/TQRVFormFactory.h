@@ -30,6 +30,14 @@ class TFrmShareConfirm;
 class TFrmLabel;
 class TFrmExploreProj;
 class TFrmOptions;
+class TFrmAdvancedGet;
+class TFrmAdvancedCheckout;
+class TFrmAdvancedUndo;
+class TQRVProject;
+class TFrmFileListNoComment;
+class TFrmFileListComment;
+class TFrmFileListCheckin;
+class TFrmFileListAdd;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -62,6 +70,15 @@ class TQRVFormFactory : public TSingleton {
   TFormPtr<TFrmLabel> CreateFrmLabel(ssapi::ComPtr<ssapi::IVSSDatabase> Database,
                                      ssapi::ComPtr<ssapi::IVSSItem> Item);
   TFormPtr<TFrmExploreProj> CreateFrmExploreProj(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  // The advanced option panels of the file list dialogs, owned by the dialog (Owner).
+  virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedUndo> CreateFrmAdvancedUndo(vcl::TComponent* Owner);
+  // The file list dialogs for a command about the project (not owned; may be nullptr).
+  virtual TFormPtr<TFrmFileListNoComment> CreateFrmFileListNoComment(TQRVProject* Project);
+  virtual TFormPtr<TFrmFileListComment> CreateFrmFileListComment(TQRVProject* Project);
+  virtual TFormPtr<TFrmFileListCheckin> CreateFrmFileListCheckin(TQRVProject* Project);
+  virtual TFormPtr<TFrmFileListAdd> CreateFrmFileListAdd(TQRVProject* Project);
 
  protected:
   TQRVFormFactory() = default;
