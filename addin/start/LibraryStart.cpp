@@ -5,6 +5,7 @@
 #include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/forms/TQRVHintManager.h"
+#include "addin/operations/TQRVCommandsFactory.h"
 #include "addin/operations/TQRVConvertFactory.h"
 #include "addin/operations/TQRVFileListBuilderFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
@@ -37,6 +38,7 @@ void RegisterB4Classes() {
   Register<TQRVB4Factory, TQRVFactory>();
   Register<TQRVB4RegFactory, TQRVRegFactory>();
   Register<TQRVFormFactory, TQRVFormFactory>();
+  Register<TQRVCommandsFactory, TQRVCommandsFactory>();
   Register<TQRVFileListBuilderFactory, TQRVFileListBuilderFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();
   Register<TQRVExceptionHandler, TQRVExceptionHandler>();
