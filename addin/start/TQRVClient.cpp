@@ -77,8 +77,10 @@ int TQRVClient::GetVerbCount() {
     if (MenuCreated) {
       Menu->Refresh();
     } else if (Menu->Install()) {
-      // Set first: a tip's message box lets the IDE ask again meanwhile.
+      // Set first: a tip's message box lets the IDE ask again meanwhile. The new items are
+      // enabled as made; the refresh gives them their state before the menu first drops down.
       MenuCreated = true;
+      Menu->Refresh();
       ShowTips();
     }
   } catch (...) {
