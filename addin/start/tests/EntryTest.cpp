@@ -42,7 +42,8 @@ TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
       SingletonRegistry().RegistrationNames(),
       (std::vector<std::string>{
           "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
-          "TQRVFormFactory=TQRVFormFactory", "TQRVCommandsFactory=TQRVCommandsFactory",
+          "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
+          "TQRVCommandsFactory=TQRVCommandsFactory",
           "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory", "TQRVGlobals=TQRVB4Globals",
           "TQRVExceptionHandler=TQRVExceptionHandler", "TQRVHintManager=TQRVHintManager",
           "TLoginFormManager=TLoginFormManager", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
