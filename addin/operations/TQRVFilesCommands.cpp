@@ -1,7 +1,16 @@
 #include "addin/operations/TQRVFilesCommands.h"
 
 #include "addin/core/Globals.h"
+#include "addin/forms/TQRVFormFactory.h"
+#include "addin/operations/TFrmAdvanced.h"
+#include "addin/operations/TFrmFileList.h"
+#include "addin/operations/TFrmFileListAdd.h"
+#include "addin/operations/TFrmFileListCheckin.h"
+#include "addin/operations/TFrmFileListComment.h"
+#include "addin/operations/TFrmFileListNoComment.h"
 #include "addin/operations/TQRVCommands.h"
+#include "addin/operations/TQRVExecute.h"
+#include "addin/operations/TQRVExecuteFactory.h"
 #include "addin/operations/TQRVFileListBuilder.h"
 #include "addin/operations/TQRVFileListBuilderFactory.h"
 #include "addin/sourcesafe/QRVUtils.h"
@@ -58,40 +67,153 @@ void TQRVFilesCommands::ShowCurrentSource() {
   if (module && !module->IsProjectModule()) module->ShowSource();
 }
 
-// The commands whose operations and dialogs join this build later say so instead of doing nothing.
-void TQRVFilesCommands::GetFiles(bool) { RaiseNotBuiltYet("get operation (TQRVExecuteGet)"); }
-void TQRVFilesCommands::GetCurrent(bool) { RaiseNotBuiltYet("get operation (TQRVExecuteGet)"); }
-void TQRVFilesCommands::GetDifferent(bool) { RaiseNotBuiltYet("get operation (TQRVExecuteGet)"); }
-void TQRVFilesCommands::CheckOutCurrent(bool) {
-  RaiseNotBuiltYet("check-out operation (TQRVExecuteCheckOut)");
+enum class TDialogKind { NoComment, Comment, Checkin, Add };
+enum class TPanelKind { None, Get, CheckOut, Undo };
+
+// One file command: its builder, its operation, its dialog with panel, and the dialog's caption.
+struct TFilesCommandRow {
+  std::unique_ptr<TQRVFileListBuilder> (TQRVFileListBuilderFactory::*builder)();
+  TExecutePtr<TQRVExecute> (TQRVExecuteFactory::*operation)();
+  TDialogKind dialog;
+  TPanelKind panel;
+  const char* caption;
+};
+
+namespace {
+
+using B = TQRVFileListBuilderFactory;
+using E = TQRVExecuteFactory;
+using D = TDialogKind;
+using P = TPanelKind;
+constexpr TFilesCommandRow kGetFiles{&B::CreateAllVCSFilesBuilder, &E::CreateGet, D::NoComment,
+                                     P::Get, "Get Latest Version"};
+constexpr TFilesCommandRow kGetCurrent{&B::CreateCurrentFileBuilder, &E::CreateGet, D::NoComment,
+                                       P::Get, "Get Latest Version"};
+constexpr TFilesCommandRow kGetDifferent{&B::CreateDifferentFilesBuilder, &E::CreateGet,
+                                         D::NoComment, P::Get, "Get Latest Version"};
+constexpr TFilesCommandRow kCheckOutCurrent{&B::CreateCurrentFileBuilder, &E::CreateCheckOut,
+                                            D::Comment, P::CheckOut, "Check Out"};
+constexpr TFilesCommandRow kCheckOutFiles{&B::CreateAllVCSFilesBuilder, &E::CreateCheckOut,
+                                          D::Comment, P::CheckOut, "Check Out"};
+constexpr TFilesCommandRow kCheckInCurrent{&B::CreateCurrentFileBuilder, &E::CreateCheckIn,
+                                           D::Checkin, P::None, "Check In"};
+constexpr TFilesCommandRow kCheckInFiles{&B::CreateAllVCSFilesBuilder, &E::CreateCheckIn,
+                                         D::Checkin, P::None, "Check In"};
+constexpr TFilesCommandRow kUndoCurrent{&B::CreateCurrentFileBuilder, &E::CreateUndoCheckOut,
+                                        D::NoComment, P::Undo, "Undo Check Out"};
+constexpr TFilesCommandRow kUndoFiles{&B::CreateAllVCSFilesBuilder, &E::CreateUndoCheckOut,
+                                      D::NoComment, P::Undo, "Undo Check Out"};
+constexpr TFilesCommandRow kAddCurrent{&B::CreateCurrentFileBuilder, &E::CreateAddFile, D::Add,
+                                       P::None, "Add To Version Control"};
+constexpr TFilesCommandRow kAddFiles{&B::CreateAllLocalFilesBuilder, &E::CreateAddFile, D::Add,
+                                     P::None, "Add To Version Control"};
+constexpr TFilesCommandRow kRemoveCurrent{&B::CreateCurrentFileBuilder, &E::CreateRemoveFile,
+                                          D::NoComment, P::None, "Remove From Version Control"};
+constexpr TFilesCommandRow kRemoveFiles{&B::CreateAllVCSFilesBuilder, &E::CreateRemoveFile,
+                                        D::NoComment, P::None, "Remove From Version Control"};
+
+TFormPtr<TFrmFileList> MakeDialog(TDialogKind kind, TQRVProject* project) {
+  TQRVFormFactory* forms = QRVFormFactory();
+  switch (kind) {
+    case D::NoComment:
+      return forms->CreateFrmFileListNoComment(project);
+    case D::Comment:
+      return forms->CreateFrmFileListComment(project);
+    case D::Checkin:
+      return forms->CreateFrmFileListCheckin(project);
+    case D::Add:
+      break;
+  }
+  return forms->CreateFrmFileListAdd(project);
 }
-void TQRVFilesCommands::CheckOutFiles(bool) {
-  RaiseNotBuiltYet("check-out operation (TQRVExecuteCheckOut)");
+
+// The panel belongs to the dialog, its owner, once handed over.
+TFrmAdvanced* MakePanel(TPanelKind kind, TFrmFileList* dialog) {
+  TQRVFormFactory* forms = QRVFormFactory();
+  switch (kind) {
+    case P::Get:
+      return forms->CreateFrmAdvancedGet(dialog).release();
+    case P::CheckOut:
+      return forms->CreateFrmAdvancedCheckout(dialog).release();
+    case P::Undo:
+      return forms->CreateFrmAdvancedUndo(dialog).release();
+    case P::None:
+      break;
+  }
+  return nullptr;
 }
-void TQRVFilesCommands::CheckInCurrent(bool) {
-  RaiseNotBuiltYet("check-in operation (TQRVExecuteCheckIn)");
+
+}  // namespace
+
+void TQRVFilesCommands::Run(const TFilesCommandRow& row, bool showDialog) {
+  TWaitCursor wait;
+  // Declared so that they go in the order dialog, builder, operation: the operation reloads the
+  // changed files in the IDE when it goes, after the dialog has closed.
+  TExecutePtr<TQRVExecute> operation = (QRVExecuteFactory()->*row.operation)();
+  std::unique_ptr<TQRVFileListBuilder> builder = (QRVFileListBuilderFactory()->*row.builder)();
+  if (!showDialog) {
+    RunWithoutDialog(*builder, *operation);
+    return;
+  }
+  TFormPtr<TFrmFileList> dialog = MakeDialog(row.dialog, project_);
+  dialog->SetAdvancedPanel(MakePanel(row.panel, dialog.get()));
+  dialog->SetCaption(row.caption);
+  RunWithDialog(*dialog, *builder, *operation);
 }
-void TQRVFilesCommands::CheckInFiles(bool) {
-  RaiseNotBuiltYet("check-in operation (TQRVExecuteCheckIn)");
+
+void TQRVFilesCommands::RunWithDialog(TFrmFileList& dialog, TQRVFileListBuilder& builder,
+                                      TQRVExecute& operation) {
+  std::unique_ptr<TQRVItems> list = BuildList(builder, &operation);
+  if (list->Count() == 0 && !dialog.ConfirmEmpty()) return;
+  dialog.SetFiles(list.get(), &operation);
+  switch (mode_) {
+    case 1:
+      preset_->Clear();
+      if (currentItem_) preset_->AddCopy(currentItem_.get());
+      dialog.CheckItems(*preset_);
+      break;
+    case 2:
+      dialog.CheckAll(true);
+      break;
+    case 3:
+      dialog.CheckItems(*preset_);
+      break;
+    default:
+      break;
+  }
+  preset_->Clear();
+  mode_ = 1;
+  dialog.ShowModal();
+  list.reset();
+  ShowCurrentSource();
 }
-void TQRVFilesCommands::UndoCheckOutCurrent(bool) {
-  RaiseNotBuiltYet("undo check-out operation (TQRVExecuteUndoCheckOut)");
+
+void TQRVFilesCommands::RunWithoutDialog(TQRVFileListBuilder& builder, TQRVExecute& operation) {
+  std::unique_ptr<TQRVItems> list = BuildList(builder, &operation);
+  operation.SetItems(list.get());
+  operation.Execute("");
+  operation.SetItems(nullptr);
+  list.reset();
+  ShowCurrentSource();
 }
-void TQRVFilesCommands::UndoCheckOutFiles(bool) {
-  RaiseNotBuiltYet("undo check-out operation (TQRVExecuteUndoCheckOut)");
-}
+
+void TQRVFilesCommands::GetFiles(bool showDialog) { Run(kGetFiles, showDialog); }
+void TQRVFilesCommands::GetCurrent(bool showDialog) { Run(kGetCurrent, showDialog); }
+void TQRVFilesCommands::GetDifferent(bool showDialog) { Run(kGetDifferent, showDialog); }
+void TQRVFilesCommands::CheckOutCurrent(bool showDialog) { Run(kCheckOutCurrent, showDialog); }
+void TQRVFilesCommands::CheckOutFiles(bool showDialog) { Run(kCheckOutFiles, showDialog); }
+void TQRVFilesCommands::CheckInCurrent(bool showDialog) { Run(kCheckInCurrent, showDialog); }
+void TQRVFilesCommands::CheckInFiles(bool showDialog) { Run(kCheckInFiles, showDialog); }
+void TQRVFilesCommands::UndoCheckOutCurrent(bool showDialog) { Run(kUndoCurrent, showDialog); }
+void TQRVFilesCommands::UndoCheckOutFiles(bool showDialog) { Run(kUndoFiles, showDialog); }
+void TQRVFilesCommands::AddCurrent(bool showDialog) { Run(kAddCurrent, showDialog); }
+void TQRVFilesCommands::AddFiles(bool showDialog) { Run(kAddFiles, showDialog); }
+void TQRVFilesCommands::RemoveCurrent(bool showDialog) { Run(kRemoveCurrent, showDialog); }
+void TQRVFilesCommands::RemoveFiles(bool showDialog) { Run(kRemoveFiles, showDialog); }
+
+// The synchronize dialog and its builder and operation join this build later: said, not skipped.
 void TQRVFilesCommands::Synchronize(bool) {
   RaiseNotBuiltYet("synchronize dialog (TFrmSynchronize)");
-}
-void TQRVFilesCommands::AddCurrent(bool) {
-  RaiseNotBuiltYet("add operation (TQRVExecuteAddFile)");
-}
-void TQRVFilesCommands::AddFiles(bool) { RaiseNotBuiltYet("add operation (TQRVExecuteAddFile)"); }
-void TQRVFilesCommands::RemoveCurrent(bool) {
-  RaiseNotBuiltYet("remove operation (TQRVExecuteRemoveFile)");
-}
-void TQRVFilesCommands::RemoveFiles(bool) {
-  RaiseNotBuiltYet("remove operation (TQRVExecuteRemoveFile)");
 }
 
 void TQRVFilesCommands::ShowHistory(bool allFiles) {

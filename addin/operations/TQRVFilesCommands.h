@@ -15,8 +15,10 @@
 
 namespace qrv {
 
+class TFrmFileList;
 class TQRVExecute;
 class TQRVFileListBuilder;
+struct TFilesCommandRow;
 class TQRVItem;
 class TQRVItems;
 class TQRVProject;
@@ -67,8 +69,16 @@ class TQRVFilesCommands : public rtl::TObject {
   // Puts the editor in front again when the current item's file is an open module of the IDE
   // other than the project's own, and neither a type library nor a project group.
   void ShowCurrentSource();
+  // The dialog's path: build the list (an empty one only when the dialog confirms it), hand it to
+  // the dialog, tick the rows by the tick mode, go back to mode 1, show the dialog modally.
+  void RunWithDialog(TFrmFileList& dialog, TQRVFileListBuilder& builder, TQRVExecute& operation);
+  // Builds the list and runs the operation on it with its log; the tick mode stays.
+  void RunWithoutDialog(TQRVFileListBuilder& builder, TQRVExecute& operation);
 
  private:
+  // A file command of the table: operation, builder, with showDialog the dialog and its panel.
+  void Run(const TFilesCommandRow& row, bool showDialog);
+
   TQRVProject* project_ = nullptr;
   std::unique_ptr<TQRVItem> currentItem_;
   int mode_ = 1;
