@@ -269,6 +269,41 @@ TEST_P(HostIdeLoadTest, SourceSafeMenuFollowsTheProjectAndTheFile) {
       0);
 }
 
+// A check-out and a check-in of the editor's file through the menu and their dialogs, against the
+// demo database: the editor is writable in between and read-only again afterwards.
+TEST_P(HostIdeLoadTest, CurrentFileIsCheckedOutAndInFromTheMenu) {
+  LayOut(GetParam(), {"--demo", "--store-login"});
+  EXPECT_EQ(Play("start\n"
+                 "message \"Tip: You can automatically update Quorvane\" OK\n"
+                 "message \"New: The Quorvane web site is now open!\" OK\n"
+                 "open-project C:\\Work\\Sample\\Sample.dpr\n"
+                 "open-file C:\\Work\\Sample\\Main.pas\n"
+                 "activate-editor C:\\Work\\Sample\\Main.pas\n"
+                 "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
+                 "dialog TFrmFileListComment\n"
+                 "  expect-control FrmFileListComment btnOKToAll enabled yes\n"
+                 "  set memoComment \"Customer search\"\n"
+                 "  press btnOKToAll\n"
+                 "end\n"
+                 "click-menu \"S&ourceSafe|Check &Out|&Main.pas\"\n"
+                 "expect-editor C:\\Work\\Sample\\Main.pas readonly no\n"
+                 "cursor C:\\Work\\Sample\\Main.pas 1 1\n"
+                 "type \"{ Checked in from the menu }\"\n"
+                 "click-menu \"S&ourceSafe|Check &Out\"\n"
+                 "expect-menu \"S&ourceSafe|Check &Out|&Main.pas\" enabled no\n"
+                 "dialog TFrmFileListCheckin\n"
+                 "  set memoComment \"Customer search\"\n"
+                 "  press btnOKToAll\n"
+                 "end\n"
+                 "click-menu \"S&ourceSafe|Check &In|&Main.pas\"\n"
+                 "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
+                 "expect-file C:\\Work\\Sample\\Main.pas contains \"{ Checked in from the menu }\"\n"
+                 "click-menu \"S&ourceSafe|Check &In\"\n"
+                 "expect-menu \"S&ourceSafe|Check &In|&Main.pas\" enabled no\n"
+                 "exit\n"),
+            0);
+}
+
 TEST_F(HostIdeTest, ShiftAtLoadAndYesRunsTheIdeWithoutTheAddIn) {
   LayOut(kB4);
   EXPECT_EQ(Play("hold-key Shift\n"
