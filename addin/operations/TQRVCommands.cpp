@@ -2,13 +2,13 @@
 
 #include "addin/core/EQRVException.h"
 #include "addin/core/Globals.h"
+#include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
 #include "addin/settings/TRegQRV.h"
 #include "addin/settings/TRegVSS.h"
 #include "addin/sourcesafe/QRVUtils.h"
 #include "addin/sourcesafe/TFrmAbout.h"
-#include "addin/forms/TQRVFormFactory.h"
 #include "rtl/DateTime.h"
 #include "rtl/Paths.h"
 #include "vcl/Forms.h"
@@ -55,9 +55,7 @@ void OpenWebSite() {
   if (result <= 32) ShowError("Can not start web browser!");
 }
 
-void TQRVCommands::ShowOptions() {
-  RaiseNotBuiltYet("options dialog (TFrmOptions)");
-}
+void TQRVCommands::ShowOptions() { RaiseNotBuiltYet("options dialog (TFrmOptions)"); }
 
 // A help viewer that cannot be started is said, not ignored.
 void TQRVCommands::ShowHelp() {
@@ -99,8 +97,8 @@ void TQRVCommands::RunSourceSafeExplorer() {
     vcl::BringWindowToTop(found);
     return;
   }
-  std::string program = rtl::IncludeTrailingPathDelimiter(
-      QRVRegFactory()->CreateRegVSS()->GetSourceSafeFolder());
+  std::string program =
+      rtl::IncludeTrailingPathDelimiter(QRVRegFactory()->CreateRegVSS()->GetSourceSafeFolder());
   program += QRVGlobals()->ExplorerExe;
   RunProgram(program, "");
 }

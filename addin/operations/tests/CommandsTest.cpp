@@ -89,25 +89,23 @@ class CommandsTest : public testing::AssociationTest {
 
 TEST_F(CommandsTest, TickModeDecidesTheTickedRowsOfTheNextDialogOnly) {
   using Command = void (TQRVFilesCommands::*)(bool);
+  using F = TQRVFilesCommands;
   struct Case {
     const char* name;
     Command command;
     const char* dialog;
     int mode;  // -1: the mode the command set has
     bool preset;
-    std::vector<std::string> rows;
+    const char* rows;
   };
   const Case cases[] = {
-      {"current file (mode 1)", &TQRVFilesCommands::CheckOutCurrent, "TFrmFileListComment", -1,
-       false, {"Main.pas [x]"}},
-      {"files, mode 1", &TQRVFilesCommands::CheckOutFiles, "TFrmFileListComment", -1, false,
-       {"Main.pas [x]", "New.pas"}},
-      {"files, mode 0", &TQRVFilesCommands::CheckOutFiles, "TFrmFileListComment", 0, false,
-       {"Main.pas", "New.pas"}},
-      {"files, mode 2", &TQRVFilesCommands::GetFiles, "TFrmFileListNoComment", 2, false,
-       {"Main.pas [x]", "New.pas [x]"}},
-      {"files, preset", &TQRVFilesCommands::GetFiles, "TFrmFileListNoComment", -1, true,
-       {"Main.pas", "New.pas [x]"}},
+      {"current (mode 1)", &F::CheckOutCurrent, "TFrmFileListComment", -1, false, "Main.pas [x]"},
+      {"files, mode 1", &F::CheckOutFiles, "TFrmFileListComment", -1, false,
+       "Main.pas [x], New.pas"},
+      {"files, mode 0", &F::CheckOutFiles, "TFrmFileListComment", 0, false, "Main.pas, New.pas"},
+      {"files, mode 2", &F::GetFiles, "TFrmFileListNoComment", 2, false,
+       "Main.pas [x], New.pas [x]"},
+      {"files, preset", &F::GetFiles, "TFrmFileListNoComment", -1, true, "Main.pas, New.pas [x]"},
   };
   SetCurrent(kMain);
   for (const Case& c : cases) {
@@ -125,7 +123,9 @@ TEST_F(CommandsTest, TickModeDecidesTheTickedRowsOfTheNextDialogOnly) {
     robot.ExpectForm(c.dialog, ReadRows(caption, rows));
     (files_.get()->*c.command)(true);
     robot.Verify();
-    EXPECT_EQ(rows, c.rows);
+    std::string joined;
+    for (const std::string& row : rows) joined += (joined.empty() ? "" : ", ") + row;
+    EXPECT_EQ(joined, c.rows);
     EXPECT_EQ(files_->GetMode(), 1);
   }
 }

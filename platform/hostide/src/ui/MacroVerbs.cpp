@@ -114,7 +114,8 @@ const std::vector<TMacroVerb>& MacroVerbs() {
        &R::ExpectEditor},
       {{"expect-status", 3, 3, false, "expect-status <file> <panel id> <text>"}, &R::ExpectStatus},
       {{"expect-menu", 3, 3, false,
-        "expect-menu <Caption|Caption> enabled|checked|visible|exists|caption|shortcut|index <value>"},
+        "expect-menu <Caption|Caption> enabled|checked|visible|exists|caption|shortcut|index "
+        "<value>"},
        &R::ExpectMenu},
       {{"expect-file", 2, 3, false, "expect-file <file> exists|missing|contains [text]"},
        &R::ExpectFile,
