@@ -18,8 +18,10 @@
 #include "addin/operations/TQRVCommandsFactory.h"
 #include "addin/operations/TQRVFilesCommands.h"
 #include "addin/operations/TQRVListBox.h"
+#include "addin/operations/TQRVProjectCommands.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
+#include "addin/sourcesafe/QRVProjectPaths.h"
 #include "addin/sourcesafe/TQRVFactory.h"
 #include "addin/sourcesafe/TQRVItem.h"
 #include "addin/sourcesafe/TQRVItems.h"
@@ -229,6 +231,38 @@ TEST_F(CommandsTest, HistoryWithoutSourceSafeFilesOnlyWarns) {
   } catch (const EQRVException& e) {
     EXPECT_NE(e.Message().find("history window (TFrmHistory)"), std::string::npos);
   }
+}
+
+// Adding a project: the login's database, the project picked (here made) in "Add project to
+// source control", then the add dialog with every local file of the project ticked.
+TEST_F(CommandsTest, AddProjectTiesTheProjectAndOffersAllItsFilesTicked) {
+  Database().VSSItem("$/", false)->SetLocalSpec("C:\\Work");
+  Write("C:\\Work\\Fresh\\Fresh.dpr",
+        "program Fresh;\r\n\r\nuses\r\n  Forms,\r\n  Calc in 'Calc.pas';\r\n\r\nbegin\r\nend.\r\n");
+  Write("C:\\Work\\Fresh\\Calc.pas",
+        "unit Calc;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+  ASSERT_TRUE(Ide().OpenProject("C:\\Work\\Fresh\\Fresh.dpr"));
+  std::unique_ptr<TQRVProject> fresh = QRVFactory()->CreateProject("C:\\Work\\Fresh\\Fresh.dpr");
+  ASSERT_FALSE(fresh->HasVSSProject());
+  std::string caption;
+  std::vector<std::string> rows;
+  vcl::TTestRobot robot;
+  robot
+      .ExpectForm("TFrmAddProject",
+                  [](vcl::TCustomForm& form) {
+                    vcl::Click(form, "btnCreate");
+                    vcl::Click(form, "btnOK");
+                  })
+      .ExpectForm("TFrmFileListAdd", ReadRows(caption, rows));
+  QRVCommandsFactory()->CreateProjectCommands()->AddProject(fresh.get());
+  robot.Verify();
+  ASSERT_TRUE(fresh->HasVSSProject());
+  EXPECT_EQ(fresh->GetVSSProject()->Spec(), "$/Fresh");
+  EXPECT_EQ(caption, "Add To Version Control");
+  ASSERT_FALSE(rows.empty());
+  for (const std::string& row : rows) EXPECT_NE(row.find(" [x]"), std::string::npos) << row;
+  // Cancelled there: nothing was added.
+  EXPECT_EQ(FindVSSProject(Database(), "/Fresh")->Items(false)->Count(), 0);
 }
 
 TEST(SyncQuestionTest, ComposedFromTheCounts) {
