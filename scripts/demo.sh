@@ -50,7 +50,7 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=$out/runtime
 status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
-# The About box, which no menu opens yet, drawn by the add-in in the same environment.
+# The About box (the menu's Help|About opens it too), drawn by the add-in in the same environment.
 "$bin/addin-window" about "$shots/08-about-box.png" >>"$out/demo.log" 2>&1 || status=$?
 # The label dialog, "Explore Project" and the share dialogs, which the explorer and the menu will open.
 "$bin/addin-window" label "$shots/40-label-dialog.png" '$/Sample' >>"$out/demo.log" 2>&1 || status=$?

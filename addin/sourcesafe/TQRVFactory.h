@@ -23,6 +23,7 @@ class TQRVItem;
 class TQRVActiveFiles;
 class TQRVAssoc;
 class TQRVDontCheckIn;
+class TQRVMenu;
 
 class TQRVFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFactory)
@@ -48,6 +49,11 @@ class TQRVFactory : public TSingleton {
   virtual std::unique_ptr<TQRVAssoc> CreateAssoc();
   // The never-check-in masks, read now.
   virtual std::unique_ptr<TQRVDontCheckIn> CreateDontCheckIn();
+  // The SourceSafe menu (TQRVMenuD3) over the trackers (not owned). The menu lives in the IDE
+  // integration above this folder: this operation is defined with the start code
+  // (addin/start/TQRVFactoryIde.cpp), and the caller includes addin/ide/TQRVMenu.h.
+  virtual std::unique_ptr<TQRVMenu> CreateMenu(TQRVActiveProjects* activeProjects,
+                                               TQRVActiveFiles* activeFiles);
 
  protected:
   TQRVFactory() = default;

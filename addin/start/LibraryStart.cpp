@@ -5,6 +5,7 @@
 #include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/forms/TQRVHintManager.h"
+#include "addin/operations/TQRVCommandsFactory.h"
 #include "addin/operations/TQRVConvertFactory.h"
 #include "addin/operations/TQRVExecuteFactory.h"
 #include "addin/operations/TQRVExecuteTreeFiles.h"
@@ -45,6 +46,7 @@ void RegisterB4Classes() {
   Register<TQRVB4RegFactory, TQRVRegFactory>();
   Register<TQRVExecuteFactory, TQRVExecuteFactory>();
   Register<TQRVFormFactory, TQRVFormFactory>();
+  Register<TQRVCommandsFactory, TQRVCommandsFactory>();
   Register<TQRVFileListBuilderFactory, TQRVFileListBuilderFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();
   Register<TQRVExceptionHandler, TQRVExceptionHandler>();

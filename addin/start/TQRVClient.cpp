@@ -2,6 +2,9 @@
 
 #include "addin/core/Globals.h"
 #include "addin/forms/TQRVExceptionHandler.h"
+#include "addin/ide/TQRVMenu.h"
+#include "addin/operations/TQRVCommands.h"
+#include "addin/operations/TQRVCommandsFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/settings/TRegOptions.h"
 #include "addin/settings/TRegTips.h"
@@ -25,11 +28,20 @@ TQRVClient::TQRVClient() {
   TQRVFactory* factory = QRVFactory();
   ActiveProjects = factory->CreateActiveProjects();
   ActiveFiles = factory->CreateActiveFiles(ActiveProjects.get());
+  Menu = factory->CreateMenu(ActiveProjects.get(), ActiveFiles.get());
+  // A due update check that fails is reported; the add-in starts all the same.
+  try {
+    if (QRVRegFactory()->CreateRegOptions()->IsUpdateCheckDue())
+      QRVCommandsFactory()->CreateCommands()->CheckUpdates(true);
+  } catch (...) {
+    ReportCurrentException(this);
+  }
 }
 
 TQRVClient::~TQRVClient() {
   if (Disabled) return;
   try {
+    Menu.reset();
     ActiveFiles.reset();
     ActiveProjects.reset();
     QRVGlobals()->Database.reset();
@@ -59,7 +71,23 @@ std::string TQRVClient::GetVerb(int) { return ""; }
 
 uint16_t TQRVClient::GetVerbState(int) { return 0; }
 
-int TQRVClient::GetVerbCount() { return 0; }
+int TQRVClient::GetVerbCount() {
+  if (!ToolServices) return 0;
+  try {
+    if (MenuCreated) {
+      Menu->Refresh();
+    } else if (Menu->Install()) {
+      // Set first: a tip's message box lets the IDE ask again meanwhile. The new items are
+      // enabled as made; the refresh gives them their state before the menu first drops down.
+      MenuCreated = true;
+      Menu->Refresh();
+      ShowTips();
+    }
+  } catch (...) {
+    ReportCurrentException(this);
+  }
+  return 0;
+}
 
 void TQRVClient::ProjectChange() {
   if (!ToolServices) return;
@@ -70,6 +98,7 @@ void TQRVClient::ProjectChange() {
     }
     ActiveFiles->Clear();
     ActiveProjects->Clear();
+    if (MenuCreated) Menu->Refresh();
   } catch (...) {
     ReportCurrentException(this);
   }

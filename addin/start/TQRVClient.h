@@ -15,6 +15,7 @@ namespace qrv {
 
 class TQRVActiveProjects;
 class TQRVActiveFiles;
+class TQRVMenu;
 
 class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   RTL_DECLARE_CLASS(TQRVClient)
@@ -29,9 +30,12 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   void ExecuteVerb(int index) override;
   std::string GetMenuName() override;  // empty when disabled, else the profile's MenuCaption
   std::string GetVerb(int index) override;
-  int GetVerbCount() override;  // always 0
+  // Always 0. Installs the add-in's menu at the first call that finds the IDE's menu item (then
+  // shows the one-time tips), refreshes it at every later call.
+  int GetVerbCount() override;
   uint16_t GetVerbState(int index) override;
-  // With no project open any more, empties the trackers of the current file and project; an
+  // With no project open any more, empties the trackers of the current file and project and
+  // refreshes the menu; an
   // opened project under source control logs in once (interim: LoginForOpenedProject).
   void ProjectChange() override;
 
@@ -42,14 +46,19 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   // The trackers; nullptr when disabled.
   TQRVActiveProjects* GetActiveProjects() const { return ActiveProjects.get(); }
   TQRVActiveFiles* GetActiveFiles() const { return ActiveFiles.get(); }
+  // The menu; nullptr when disabled.
+  TQRVMenu* GetMenu() const { return Menu.get(); }
+  bool IsMenuCreated() const { return MenuCreated; }
 
  private:
   void LoginForOpenedProject();
   // The question "Would you like to disable Quorvane in this session?"; true when answered Yes.
   bool AskDisable();
 
+  bool MenuCreated = false;
   bool Disabled = false;
   ota::TIToolServices* ToolServices = nullptr;  // the profile's; not owned
+  std::unique_ptr<TQRVMenu> Menu;
   std::unique_ptr<TQRVActiveProjects> ActiveProjects;
   std::unique_ptr<TQRVActiveFiles> ActiveFiles;
 };

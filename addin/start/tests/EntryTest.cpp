@@ -43,6 +43,7 @@ TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
             (std::vector<std::string>{
                 "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
                 "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
+                "TQRVCommandsFactory=TQRVCommandsFactory",
                 "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory",
                 "TQRVGlobals=TQRVB4Globals", "TQRVExceptionHandler=TQRVExceptionHandler",
                 "TQRVHintManager=TQRVHintManager", "TLoginFormManager=TLoginFormManager",

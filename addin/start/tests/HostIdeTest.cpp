@@ -13,9 +13,11 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "addin/start/QRVEntry.h"
 #include "vcl/RobotGTest.h"
+#include "vcl/ShortCuts.h"
 #include "vcl/StdCtrls.h"
 #include "win/Drives.h"
 #include "win/Environment.h"
@@ -78,14 +80,21 @@ class HostIdeTest : public ::testing::Test {
 
   // A fresh environment for the host, with the add-in installed for it; this process points at
   // it afterwards.
-  void LayOut(const THost& host) {
+  // options: what else winenv lays out (default: no SourceSafe at all).
+  void LayOut(const THost& host, std::vector<std::string> options = {"--no-sourcesafe"}) {
     host_ = &host;
     // Programs are found by Windows rules, which want an extension.
     fs::create_symlink(BinDir() / "winenv", root_ / "winenv.exe");
-    ASSERT_EQ(RunProgram({win::ToWindowsPath(root_ / "winenv.exe"), "init",
-                          (root_ / "env").string(), "--host", host.winenv, "--addin",
-                          "--no-sourcesafe", "--bin", BinDir().string()}),
-              0);
+    std::vector<std::string> command{win::ToWindowsPath(root_ / "winenv.exe"),
+                                     "init",
+                                     (root_ / "env").string(),
+                                     "--host",
+                                     host.winenv,
+                                     "--addin",
+                                     "--bin",
+                                     BinDir().string()};
+    command.insert(command.end(), options.begin(), options.end());
+    ASSERT_EQ(RunProgram(command), 0);
     win::SetEnvironmentPrefix(root_ / "env");
   }
 
@@ -119,10 +128,15 @@ class HostIdeLoadTest : public HostIdeTest, public ::testing::WithParamInterface
 
 TEST_P(HostIdeLoadTest, LibraryLoadsThroughTheIdesLoader) {
   LayOut(GetParam());
+  // The first verb-count request installs the menu and shows the tips, once.
   EXPECT_EQ(Play("start\n"
                  "expect-vcs id Brantmoor.Quorvane\n"
                  "expect-vcs menu-name S&ourceSafe\n"
                  "expect-menu S&ourceSafe exists yes\n"
+                 "message \"Tip: You can automatically update Quorvane\" OK\n"
+                 "message \"New: The Quorvane web site is now open!\" OK\n"
+                 "expect-vcs verb-count 0\n"
+                 "expect-menu \"S&ourceSafe|Hel&p|A&bout...\" exists yes\n"
                  "expect-vcs verb-count 0\n"
                  "exit\n"),
             0);
@@ -151,6 +165,144 @@ TEST_P(HostIdeLoadTest, AFailedStartIsReportedAndTheIdeRunsOnWithoutTheAddIn) {
                  "wait 100\n"
                  "exit\n"),
             0);
+}
+
+// The SourceSafe menu over the demo database: which items are enabled for no project, a project
+// that SourceSafe does not hold and the sample project with a file checked in, checked out to a
+// colleague and checked out to the user; the names the current file gives its sub-menus; the File
+// menu's item; the shortcuts of the options; and commands run from the menu.
+TEST_P(HostIdeLoadTest, SourceSafeMenuFollowsTheProjectAndTheFile) {
+  LayOut(GetParam(), {"--demo", "--store-login"});
+  {
+    win::TRegistry registry;
+    registry.SetRootKey(win::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey("\\" + AddInKey() + "\\Options", true));
+    registry.WriteInteger("ShortCut0", vcl::scCtrl | vcl::scShift | 'G');
+    registry.WriteInteger("ShortCut3", vcl::scCtrl | vcl::scShift | 'U');
+  }
+  ASSERT_TRUE(win::ForceDirectories("C:\\Work\\Other"));
+  ASSERT_TRUE(
+      win::WriteFileText("C:\\Work\\Other\\Other.dpr", "program Other;\r\n\r\nbegin\r\nend.\r\n"));
+  const std::string ss =
+      "run \"\"\"C:\\Program Files\\Microsoft Visual Studio\\Common\\VSS\\win32\\SS.EXE\"\" ";
+  EXPECT_EQ(Play("start\n"
+                 "message \"Tip: You can automatically update Quorvane\" OK\n"
+                 "message \"New: The Quorvane web site is now open!\" OK\n"
+                 // No project.
+                 "click-menu S&ourceSafe\n"
+                 "expect-menu \"S&ourceSafe|&Get Latest Version\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|Synchroni&ze Project\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|&Add To SourceSafe\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|&Remove From SourceSafe\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|Show Histor&y...\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|Show Di&fferences...\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|S&hare From SourceSafe...\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|Pro&ject Difference...\" visible no\n"
+                 "expect-menu \"S&ourceSafe|Project E&xplorer...\" enabled yes\n"
+                 "expect-menu \"S&ourceSafe|Execute &SourceSafe\" enabled yes\n"
+                 "expect-menu \"S&ourceSafe|&Web|Check &Updates...\" enabled yes\n"
+                 "expect-menu \"S&ourceSafe|&Get Latest Version|&Files...\" shortcut Shift+Ctrl+G\n"
+                 "expect-menu \"S&ourceSafe|&Undo Check Out|&Files...\" shortcut Shift+Ctrl+U\n"
+                 "expect-menu \"S&ourceSafe|Check &In|&Files...\" shortcut \"\"\n"
+                 "expect-menu \"&File|Open From SourceSafe...\" index 3\n"
+                 // A project SourceSafe does not hold: the Add sub-menu offers the project by name.
+                 "open-project C:\\Work\\Other\\Other.dpr\n"
+                 "click-menu \"S&ourceSafe|&Add To SourceSafe\"\n"
+                 "expect-menu \"S&ourceSafe|Synchroni&ze Other\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|&Add To SourceSafe|&Other\" enabled yes\n"
+                 "expect-menu \"S&ourceSafe|&Add To SourceSafe|&Files...\" enabled no\n"
+                 "close-project\n"
+                 // The sample project, its unit checked in.
+                 "open-project C:\\Work\\Sample\\Sample.dpr\n"
+                 "open-file C:\\Work\\Sample\\Main.pas\n"
+                 "activate-editor C:\\Work\\Sample\\Main.pas\n"
+                 "click-menu S&ourceSafe\n"
+                 "expect-menu \"S&ourceSafe|Synchroni&ze Sample\" enabled yes\n"
+                 "expect-menu \"S&ourceSafe|Show Di&fferences...\" enabled yes\n"
+                 "click-menu \"S&ourceSafe|Check &Out\"\n"
+                 "expect-menu \"S&ourceSafe|Check &Out|&Main.pas\" enabled yes\n"
+                 "click-menu \"S&ourceSafe|Check &In\"\n"
+                 "expect-menu \"S&ourceSafe|Check &In|&Main.pas\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|Check &In|&Files...\" enabled yes\n"
+                 "click-menu \"S&ourceSafe|&Add To SourceSafe\"\n"
+                 "expect-menu \"S&ourceSafe|&Add To SourceSafe|&Main.pas\" enabled no\n"
+                 "expect-menu \"S&ourceSafe|&Add To SourceSafe|&Files...\" enabled yes\n"
+                 // Checked out to a colleague.
+                 "open-file C:\\Work\\Sample\\About.pas\n"
+                 "activate-editor C:\\Work\\Sample\\About.pas\n"
+                 "click-menu \"S&ourceSafe|Check &Out\"\n"
+                 "expect-menu \"S&ourceSafe|Check &Out|&About.pas\" enabled yes\n"
+                 "click-menu \"S&ourceSafe|&Undo Check Out\"\n"
+                 "expect-menu \"S&ourceSafe|&Undo Check Out|&About.pas\" enabled no\n"
+                 // Checked out to the user (by SS.EXE, with the add-in's login).
+                 + ss +
+                 "Checkout $/Sample/Customers.pas -G-\"\n"
+                 "open-file C:\\Work\\Sample\\Customers.pas\n"
+                 "activate-editor C:\\Work\\Sample\\Customers.pas\n"
+                 "click-menu \"S&ourceSafe|Check &Out\"\n"
+                 "expect-menu \"S&ourceSafe|Check &Out|&Customers.pas\" enabled no\n"
+                 "click-menu \"S&ourceSafe|Check &In\"\n"
+                 "expect-menu \"S&ourceSafe|Check &In|&Customers.pas\" enabled yes\n"
+                 "click-menu \"S&ourceSafe|&Undo Check Out\"\n"
+                 "expect-menu \"S&ourceSafe|&Undo Check Out|&Customers.pas\" enabled yes\n"
+                 "click-menu \"S&ourceSafe|&Remove From SourceSafe\"\n"
+                 "expect-menu \"S&ourceSafe|&Remove From SourceSafe|&Customers.pas\" enabled yes\n"
+                 // Commands: the About box; a window this version lacks is named, never skipped.
+                 "dialog TFrmAbout\n"
+                 "  result OK\n"
+                 "end\n"
+                 "click-menu \"S&ourceSafe|Hel&p|A&bout...\"\n"
+                 "message \"The history window (TFrmHistory) is not part of this version\" OK\n"
+                 "click-menu \"S&ourceSafe|Show Histor&y...\"\n"
+                 "message \"SSEXP.EXE' - \" OK\n"
+                 "click-menu \"S&ourceSafe|Execute &SourceSafe\"\n"
+                 "dialog \"Open From Source Control Database\"\n"
+                 "  result Cancel\n"
+                 "end\n"
+                 "click-menu \"&File|Open From SourceSafe...\"\n"
+                 // No project any more.
+                 "close-project\n"
+                 "click-menu S&ourceSafe\n"
+                 "expect-menu \"S&ourceSafe|Synchroni&ze Project\" enabled no\n"
+                 "click-menu \"S&ourceSafe|&Web\"\n"
+                 "exit\n"),
+            0);
+}
+
+// A check-out and a check-in of the editor's file through the menu and their dialogs, against the
+// demo database: the editor is writable in between and read-only again afterwards.
+TEST_P(HostIdeLoadTest, CurrentFileIsCheckedOutAndInFromTheMenu) {
+  LayOut(GetParam(), {"--demo", "--store-login"});
+  EXPECT_EQ(
+      Play("start\n"
+           "message \"Tip: You can automatically update Quorvane\" OK\n"
+           "message \"New: The Quorvane web site is now open!\" OK\n"
+           "open-project C:\\Work\\Sample\\Sample.dpr\n"
+           "open-file C:\\Work\\Sample\\Main.pas\n"
+           "activate-editor C:\\Work\\Sample\\Main.pas\n"
+           "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
+           "dialog TFrmFileListComment\n"
+           "  expect-control FrmFileListComment btnOKToAll enabled yes\n"
+           "  set memoComment \"Customer search\"\n"
+           "  press btnOKToAll\n"
+           "end\n"
+           "click-menu \"S&ourceSafe|Check &Out|&Main.pas\"\n"
+           "expect-editor C:\\Work\\Sample\\Main.pas readonly no\n"
+           "cursor C:\\Work\\Sample\\Main.pas 1 1\n"
+           "type \"{ Checked in from the menu }\"\n"
+           "click-menu \"S&ourceSafe|Check &Out\"\n"
+           "expect-menu \"S&ourceSafe|Check &Out|&Main.pas\" enabled no\n"
+           "dialog TFrmFileListCheckin\n"
+           "  set memoComment \"Customer search\"\n"
+           "  press btnOKToAll\n"
+           "end\n"
+           "click-menu \"S&ourceSafe|Check &In|&Main.pas\"\n"
+           "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
+           "expect-file C:\\Work\\Sample\\Main.pas contains \"{ Checked in from the menu }\"\n"
+           "click-menu \"S&ourceSafe|Check &In\"\n"
+           "expect-menu \"S&ourceSafe|Check &In|&Main.pas\" enabled no\n"
+           "exit\n"),
+      0);
 }
 
 TEST_F(HostIdeTest, ShiftAtLoadAndYesRunsTheIdeWithoutTheAddIn) {

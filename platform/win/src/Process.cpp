@@ -404,6 +404,8 @@ DWORD TProcess::ExitCode() {
   return 0;
 }
 
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
 void SignalInputIdle() {
   static std::once_flag once;
   std::call_once(once, [] {

@@ -112,6 +112,11 @@ bool IsProgram(const std::string& path) {
   return rtl::SameText(ext, ".exe") || rtl::SameText(ext, ".com");
 }
 
+// A name without folder and extension.
+bool IsBareName(const std::string& file) {
+  return !file.empty() && file.find_first_of("\\/:.") == std::string::npos;
+}
+
 int ShellResultOf(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -154,6 +159,17 @@ bool ShellExecuteEx(TShellExecuteInfo& info) {
       return FailWith(error.ErrorCode());
     }
     const DWORD attributes = GetFileAttributes(path);
+    // A bare program name ("WinHlp32") is searched as Windows searches programs: beside us and in
+    // the Windows folders, with ".exe" added.
+    if (attributes == INVALID_FILE_ATTRIBUTES && IsBareName(info.file) &&
+        rtl::SameText(verb, "open")) {
+      TStartupInfo startup;
+      startup.currentDirectory = info.directory;
+      startup.showWindow = info.show;
+      info.process = TProcess::Create(
+          Quoted(info.file) + (info.parameters.empty() ? "" : " " + info.parameters), startup);
+      return info.process != nullptr;
+    }
     if (info.file.empty() || attributes == INVALID_FILE_ATTRIBUTES)
       return FailWith(info.file.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsProgram(path) &&

@@ -98,5 +98,13 @@ TEST_F(ShellTest, WindowsStyleResults) {
   EXPECT_EQ(ShellExecute("print", "C:\\Docs\\a.txt"), SE_ERR_NOASSOC);
 }
 
+// A bare program name ("WinHlp32") is a program searched in the Windows folders, as Windows does.
+TEST_F(ShellTest, BareProgramNamesAreFoundInTheWindowsFolder) {
+  Install("proc_child", "WINDOWS/HelpView.exe");
+  EXPECT_THAT(OpenAndReport("helpview", "bare.txt", "report C:\\bare.txt Quorx.hlp"),
+              HasSubstr("arg=C:\\bare.txt\narg=Quorx.hlp\n"));
+  EXPECT_EQ(ShellExecute("open", "NoSuchViewer", "x"), SE_ERR_FNF);
+}
+
 }  // namespace
 }  // namespace win::testing

@@ -18,6 +18,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/ListBox.h"
 #include "vcl/Menus.h"
+#include "vcl/ShortCuts.h"
 #include "vcl/Snapshot.h"
 #include "vcl/StatusBar.h"
 #include "vcl/StdCtrls.h"
@@ -113,7 +114,8 @@ const std::vector<TMacroVerb>& MacroVerbs() {
        &R::ExpectEditor},
       {{"expect-status", 3, 3, false, "expect-status <file> <panel id> <text>"}, &R::ExpectStatus},
       {{"expect-menu", 3, 3, false,
-        "expect-menu <Caption|Caption> enabled|checked|exists|caption <value>"},
+        "expect-menu <Caption|Caption> enabled|checked|visible|exists|caption|shortcut|index "
+        "<value>"},
        &R::ExpectMenu},
       {{"expect-file", 2, 3, false, "expect-file <file> exists|missing|contains [text]"},
        &R::ExpectFile,
@@ -192,6 +194,24 @@ vcl::TControl* DialogControl(vcl::TCustomForm* form, const std::string& nameOrId
     return item ? vcl::FindControl(item) : nullptr;
   }
   return dynamic_cast<vcl::TControl*>(FindNamed(form, nameOrId));
+}
+
+// A click as the window system delivers it: an exception of the handler goes to the application's
+// exception event, as from any window procedure.
+void ClickAsUser(vcl::TMenuItem* item) {
+  try {
+    item->Click();
+  } catch (...) {
+    vcl::Application()->HandleException(item);
+  }
+}
+
+// Depth-first search of a menu tree by component name: items an add-in inserted may have no owner.
+vcl::TMenuItem* FindMenuNamed(vcl::TMenuItem* root, const std::string& name) {
+  if (rtl::SameText(root->Name(), name)) return root;
+  for (int i = 0; i < root->Count(); ++i)
+    if (auto* found = FindMenuNamed(root->Items(i), name)) return found;
+  return nullptr;
 }
 
 vcl::TMenuItem* FindCaption(vcl::TMenuItem* parent, const std::string& caption) {
@@ -415,7 +435,7 @@ void TMacroRunner::ClickMenuPath(const TMacroStep& step, vcl::TMenuItem* root,
     Check(next->Visible(), step, "\"" + part + "\" is not visible");
     Check(next->Enabled(), step, "\"" + part + "\" is disabled");
     item = next;
-    item->Click();  // opening a menu is a click on its item, clicking the last runs it
+    ClickAsUser(item);  // opening a menu is a click on its item, clicking the last runs it
     ThrowDeferred();
   }
   vcl::Application()->ProcessMessages();
@@ -426,13 +446,13 @@ void TMacroRunner::ClickMenu(const TMacroStep& step) {
 }
 
 void TMacroRunner::ClickMenuItem(const TMacroStep& step) {
-  auto* item = dynamic_cast<vcl::TMenuItem*>(FindNamed(windows_->MainWindow(), step.Arg(0)));
+  auto* item = FindMenuNamed(windows_->MainWindow()->MainMenu()->Items(), step.Arg(0));
   Check(item != nullptr, step, "no menu item named " + step.Arg(0));
   std::vector<vcl::TMenuItem*> chain;
   for (auto* p = item->Parent(); p && p->Parent(); p = p->Parent()) chain.insert(chain.begin(), p);
-  for (auto* p : chain) p->Click();  // opening each menu on the way
+  for (auto* p : chain) ClickAsUser(p);  // opening each menu on the way
   Check(item->Enabled(), step, step.Arg(0) + " is disabled");
-  item->Click();
+  ClickAsUser(item);
   vcl::Application()->ProcessMessages();
 }
 
@@ -466,6 +486,17 @@ void TMacroRunner::ExpectMenu(const TMacroStep& step) {
                  step.Arg(0) + (item->Checked() ? " is checked" : " is not checked"));
   if (what == "caption")
     return Check(item->Caption() == value, step, "the caption is \"" + item->Caption() + "\"");
+  if (what == "shortcut") {
+    const std::string text = vcl::ShortCutToText(item->ShortCut());
+    return Check(text == value, step, "the shortcut is \"" + text + "\"");
+  }
+  if (what == "index") {
+    const std::string index = std::to_string(item->MenuIndex());
+    return Check(index == value, step, step.Arg(0) + " is at position " + index);
+  }
+  if (what == "visible")
+    return Check(item->Visible() == YesNo(step, value), step,
+                 step.Arg(0) + (item->Visible() ? " is visible" : " is hidden"));
   Fail(step, "unknown menu state '" + what + "'");
 }
 

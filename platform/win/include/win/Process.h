@@ -100,6 +100,10 @@ class TProcess {
   std::unique_ptr<TState> state_;
 };
 
+// This process's identifier, as the system numbers processes (what TProcess::ProcessId gives the
+// parent of a started program).
+DWORD GetCurrentProcessId();
+
 // Called by a program built on the class library at the first idle moment of its event loop;
 // tells the parent waiting in WaitForInputIdle. Later calls do nothing. Harmless in a process not
 // started by TProcess.

@@ -6,6 +6,8 @@
 //   file family <windows file> <ms>       starts a copy of itself that sleeps, writes its process
 //   id
 //                                    to the file, then sleeps
+//   anything else                    writes its arguments, one a line, into the file that
+//                                    PROC_CHILD_ARGS names (when set) and ends with 2
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -54,6 +56,11 @@ int main(int argc, char** argv) {
     if (!win::WriteFileText(argv[2], std::to_string(child->ProcessId()))) return 5;
     SleepMs(argv[3]);
     return 0;
+  }
+  if (auto file = win::GetEnvironmentVariable("PROC_CHILD_ARGS")) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) text += std::string(argv[i]) + "\n";
+    win::WriteFileText(*file, text);
   }
   return 2;
 }
