@@ -38,14 +38,14 @@ class EntryTest : public testing::CoreTest {};
 
 TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
   StartLibrary(RegisterB4Classes);
-  EXPECT_EQ(
-      SingletonRegistry().RegistrationNames(),
-      (std::vector<std::string>{
-          "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
-          "TQRVFormFactory=TQRVFormFactory", "TQRVCommandsFactory=TQRVCommandsFactory",
-          "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory", "TQRVGlobals=TQRVB4Globals",
-          "TQRVExceptionHandler=TQRVExceptionHandler", "TQRVHintManager=TQRVHintManager",
-          "TLoginFormManager=TLoginFormManager", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
+  EXPECT_EQ(SingletonRegistry().RegistrationNames(),
+            (std::vector<std::string>{
+                "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
+                "TQRVFormFactory=TQRVFormFactory", "TQRVCommandsFactory=TQRVCommandsFactory",
+                "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory",
+                "TQRVGlobals=TQRVB4Globals", "TQRVExceptionHandler=TQRVExceptionHandler",
+                "TQRVHintManager=TQRVHintManager", "TLoginFormManager=TLoginFormManager",
+                "TQRVLockMenu=TQRVLockMenu", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
   EXPECT_EQ(QRVGlobals()->ClassName(), "TQRVB4Globals");
   EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");
   // Registering makes nothing: only what was asked for exists.
