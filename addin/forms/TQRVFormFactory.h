@@ -23,6 +23,7 @@ class TFrmOpenFromSS;
 class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
+class TFrmOpenDialog;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -45,6 +46,8 @@ class TQRVFormFactory : public TSingleton {
       ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmAddProject> CreateFrmAddProject(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmOtherFiles> CreateFrmOtherFiles(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  // The SourceSafe strip of the IDE's open dialogs.
+  virtual TFormPtr<TFrmOpenDialog> CreateFrmOpenDialog();
 
  protected:
   TQRVFormFactory() = default;

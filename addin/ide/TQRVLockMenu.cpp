@@ -1,6 +1,7 @@
 #include "addin/ide/TQRVLockMenu.h"
 
 #include "addin/core/EAssertionFailed.h"
+#include "addin/ide/TComponentWatch.h"
 #include "vcl/Forms.h"
 
 namespace qrv {
@@ -9,32 +10,12 @@ RTL_DEFINE_CLASS(TQRVLockMenu, TSingleton)
 
 TQRVLockMenu* QRVLockMenu() { return TQRVLockMenu::_Instance(); }
 
-namespace {
-
-class TItemWatch : public vcl::TComponent {
- public:
-  explicit TItemWatch(vcl::TMenuItem** item) : item_(item) { (*item_)->FreeNotification(this); }
-  ~TItemWatch() override {
-    if (*item_) (*item_)->RemoveFreeNotification(this);
-  }
-
- protected:
-  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override {
-    vcl::TComponent::Notification(AComponent, Operation);
-    if (Operation == vcl::opRemove && AComponent == *item_) *item_ = nullptr;
-  }
-
- private:
-  vcl::TMenuItem** item_;
-};
-
-}  // namespace
-
 void TQRVLockMenu::Initialize() {
   vcl::TCustomForm* mainForm = vcl::Application()->MainForm();
   item_ = mainForm ? dynamic_cast<vcl::TMenuItem*>(mainForm->FindComponent(LockItemName)) : nullptr;
   QRVAssert(item_ != nullptr, "The IDE has no lock-controls menu command (uQRVLockMenu)");
-  itemWatch_ = std::make_unique<TItemWatch>(&item_);
+  itemWatch_ = std::make_unique<TComponentWatch>();
+  itemWatch_->Watch(item_, [this] { item_ = nullptr; });
   userLocked_ = item_->Checked();
   locked_ = false;
   previous_ = item_->OnClick;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "addin/core/Singleton.h"
+#include "addin/ide/TComponentWatch.h"
 #include "vcl/Menus.h"
 
 namespace qrv {
@@ -34,7 +35,7 @@ class TQRVLockMenu : public TSingleton {
 
   vcl::TMenuItem* item_ = nullptr;  // the IDE's, not owned; nullptr once the IDE freed it
   // Hears when the IDE frees the item (its main window may go before the add-in does).
-  std::unique_ptr<vcl::TComponent> itemWatch_;
+  std::unique_ptr<TComponentWatch> itemWatch_;
   vcl::TNotifyEvent previous_;
   bool locked_ = false;
   bool userLocked_ = false;

@@ -188,8 +188,9 @@ void TQRVMenuD3::BuildItems() {
     RefreshFileSubMenu(mnuRemove_, mnuRemoveCurrent_, [](TQRVItem& f) { return !IsDeleted(f); });
   });
   sub = 0;
-  mnuRemoveCurrent_ = AddMenuItem(mnuRemove_, sub, FilesCommand(&F::RemoveCurrent, kCurrent, kTicks),
-                                  "QRVMnuRemoveCurrent", "&Current File");
+  mnuRemoveCurrent_ =
+      AddMenuItem(mnuRemove_, sub, FilesCommand(&F::RemoveCurrent, kCurrent, kTicks),
+                  "QRVMnuRemoveCurrent", "&Current File");
   AddMenuItem(mnuRemove_, sub, FilesCommand(&F::RemoveFiles, !kCurrent, kNoTicks),
               "QRVMnuRemoveFiles", "&Files...");
   separator();
@@ -224,16 +225,14 @@ void TQRVMenuD3::BuildItems() {
       web, sub, [this](vcl::TObject*) { Commands->CheckUpdates(false); }, "QRVMnuWebCheckUpdate",
       "Check &Updates...");
   AddMenuItem(
-      web, sub, [](vcl::TObject*) { OpenWebSite(); }, "QRVMnuWebWebSite",
-      "Quorvane Web &Site...");
+      web, sub, [](vcl::TObject*) { OpenWebSite(); }, "QRVMnuWebWebSite", "Quorvane Web &Site...");
   vcl::TMenuItem* help = subMenu("QRVMnuHelp", "Hel&p", nullptr);
   sub = 0;
   AddMenuItem(
       help, sub, [this](vcl::TObject*) { Commands->ShowHelp(); }, "QRVMnuHelpContents",
       "&Contents...");
   AddMenuItem(
-      help, sub, [this](vcl::TObject*) { Commands->ShowAbout(); }, "QRVMnuHelpAbout",
-      "A&bout...");
+      help, sub, [this](vcl::TObject*) { Commands->ShowAbout(); }, "QRVMnuHelpAbout", "A&bout...");
 }
 
 void TQRVMenuD3::AddFileMenuItem() {
@@ -246,11 +245,11 @@ void TQRVMenuD3::AddFileMenuItem() {
   const int index = closedFiles->GetIndex();
   ota::TIRef<ota::TIMenuItemIntf> fileMenu(closedFiles->GetParent());
   if (!fileMenu || index < 0) return;
-  fileMenuItem_ = ota::TIRef<ota::TIMenuItemIntf>(fileMenu->InsertItem(
-      index + 1, "Open From SourceSafe...", "QRVMnuOpenFromSS", "", 0, 0, 0,
-      ota::mfEnabled | ota::mfVisible, [this](ota::TIMenuItemIntf*) {
-        ProjectCommands->OpenFromDatabase(ActiveProjects->GetCurrentProject());
-      }));
+  fileMenuItem_ = ota::TIRef<ota::TIMenuItemIntf>(
+      fileMenu->InsertItem(index + 1, "Open From SourceSafe...", "QRVMnuOpenFromSS", "", 0, 0, 0,
+                           ota::mfEnabled | ota::mfVisible, [this](ota::TIMenuItemIntf*) {
+                             ProjectCommands->OpenFromDatabase(ActiveProjects->GetCurrentProject());
+                           }));
 }
 
 void TQRVMenuD3::ApplyShortCuts() {
@@ -267,9 +266,8 @@ void TQRVMenuD3::Refresh() {
   TQRVItem* file = ActiveFiles->GetCurrentItem();
   const bool controlled = IsControlled(project);
   const bool open = !ProjectName(project).empty();
-  for (vcl::TMenuItem* item : {mnuGetLatest_, mnuCheckOut_, mnuCheckIn_, mnuUndo_,
-                               mnuSynchronize_, mnuRemove_, mnuShowHistory_, mnuProjectDiff_,
-                               mnuShare_})
+  for (vcl::TMenuItem* item : {mnuGetLatest_, mnuCheckOut_, mnuCheckIn_, mnuUndo_, mnuSynchronize_,
+                               mnuRemove_, mnuShowHistory_, mnuProjectDiff_, mnuShare_})
     item->SetEnabled(controlled);
   mnuAdd_->SetEnabled(open);
   mnuShowDiff_->SetEnabled(file && file->IsInSourceControl());

@@ -63,8 +63,7 @@ class TQRVMenuD3 : public TQRVMenu {
   vcl::TMenuItem *mnuGetLatest_ = nullptr, *mnuGetCurrent_ = nullptr, *mnuGetFiles_ = nullptr;
   vcl::TMenuItem *mnuCheckOut_ = nullptr, *mnuCheckOutCurrent_ = nullptr,
                  *mnuCheckOutFiles_ = nullptr;
-  vcl::TMenuItem *mnuCheckIn_ = nullptr, *mnuCheckInCurrent_ = nullptr,
-                 *mnuCheckInFiles_ = nullptr;
+  vcl::TMenuItem *mnuCheckIn_ = nullptr, *mnuCheckInCurrent_ = nullptr, *mnuCheckInFiles_ = nullptr;
   vcl::TMenuItem *mnuUndo_ = nullptr, *mnuUndoCurrent_ = nullptr, *mnuUndoFiles_ = nullptr;
   vcl::TMenuItem* mnuSynchronize_ = nullptr;
   vcl::TMenuItem *mnuAdd_ = nullptr, *mnuAddCurrent_ = nullptr, *mnuAddFiles_ = nullptr;

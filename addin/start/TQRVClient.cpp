@@ -7,6 +7,7 @@
 #include "addin/ide/TQRVMenu.h"
 #include "addin/ide/TQRVModuleNotifier.h"
 #include "addin/ide/TQRVNotifier.h"
+#include "addin/ide/TQRVOpenDialog.h"
 #include "addin/operations/TQRVCommands.h"
 #include "addin/operations/TQRVCommandsFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
@@ -33,6 +34,7 @@ TQRVClient::TQRVClient() {
   Menu = factory->CreateMenu(ActiveProjects.get(), ActiveFiles.get());
   Notifier = factory->CreateNotifier(ActiveProjects.get(), ActiveFiles.get());
   IDEHook = factory->CreateIDEHook(ActiveFiles.get(), ActiveProjects.get());
+  OpenDialogHook = std::make_unique<TQRVOpenDialog>(ActiveProjects.get());
   if (ToolServices) ToolServices->AddNotifier(Notifier.get());
   // Attaches itself to the IDE's lock-controls command; without one the add-in cannot start (and
   // the IDE must not keep the notifier of a client that never was).
@@ -56,6 +58,7 @@ TQRVClient::~TQRVClient() {
   try {
     if (ToolServices && Notifier) ToolServices->RemoveNotifier(Notifier.get());
     Notifier.reset();
+    OpenDialogHook.reset();
     Menu.reset();
     IDEHook.reset();
     // Forms still open keep their modules; their notifiers must not outlive the add-in's objects.

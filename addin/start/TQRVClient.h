@@ -18,6 +18,7 @@ class TQRVActiveFiles;
 class TQRVMenu;
 class TQRVNotifier;
 class TIDEHook;
+class TQRVOpenDialog;
 
 class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   RTL_DECLARE_CLASS(TQRVClient)
@@ -61,6 +62,7 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   std::unique_ptr<TQRVMenu> Menu;
   std::unique_ptr<TQRVNotifier> Notifier;  // registered with the IDE while it lives
   std::unique_ptr<TIDEHook> IDEHook;
+  std::unique_ptr<TQRVOpenDialog> OpenDialogHook;
   std::unique_ptr<TQRVActiveProjects> ActiveProjects;
   std::unique_ptr<TQRVActiveFiles> ActiveFiles;
 };

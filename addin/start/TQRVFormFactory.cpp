@@ -1,4 +1,5 @@
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/ide/TFrmOpenDialog.h"
 
 #include "addin/forms/TFrmScanDebug.h"
 #include "addin/operations/TFrmExecuteLog.h"
@@ -44,6 +45,10 @@ TFormPtr<TFrmScanDebug> TQRVFormFactory::CreateFrmScanDebug() {
 
 TFormPtr<TFrmAbout> TQRVFormFactory::CreateFrmAbout() {
   return TFormPtr<TFrmAbout>(new TFrmAbout());
+}
+
+TFormPtr<TFrmOpenDialog> TQRVFormFactory::CreateFrmOpenDialog() {
+  return TFormPtr<TFrmOpenDialog>(new TFrmOpenDialog());
 }
 
 namespace {
