@@ -38,6 +38,7 @@ class TFrmFileListNoComment;
 class TFrmFileListComment;
 class TFrmFileListCheckin;
 class TFrmFileListAdd;
+class TFrmOpenDialog;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -79,6 +80,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmFileListComment> CreateFrmFileListComment(TQRVProject* Project);
   virtual TFormPtr<TFrmFileListCheckin> CreateFrmFileListCheckin(TQRVProject* Project);
   virtual TFormPtr<TFrmFileListAdd> CreateFrmFileListAdd(TQRVProject* Project);
+  // The SourceSafe strip of the IDE's open dialogs.
+  virtual TFormPtr<TFrmOpenDialog> CreateFrmOpenDialog();
 
  protected:
   TQRVFormFactory() = default;

@@ -12,6 +12,13 @@
 #include "ssapi/SourceSafe.h"
 #include "ssapi/Unknown.h"
 
+namespace ota {
+class TIModuleInterface;
+}
+namespace vcl {
+class TCustomForm;
+}
+
 namespace qrv {
 
 class TQRVLogin;
@@ -24,6 +31,11 @@ class TQRVActiveFiles;
 class TQRVAssoc;
 class TQRVDontCheckIn;
 class TQRVMenu;
+class TQRVNotifier;
+class TQRVModuleNotifier;
+class TIDEHook;
+class TEditHookComp;
+class TRegOptions;
 
 class TQRVFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFactory)
@@ -54,6 +66,16 @@ class TQRVFactory : public TSingleton {
   // (addin/start/TQRVFactoryIde.cpp), and the caller includes addin/ide/TQRVMenu.h.
   virtual std::unique_ptr<TQRVMenu> CreateMenu(TQRVActiveProjects* activeProjects,
                                                TQRVActiveFiles* activeFiles);
+  // The IDE's notifiers and hooks, defined with CreateMenu. The module notifier frees itself when
+  // its module goes (not registered yet: Register()); the editor hook belongs to its editor window.
+  virtual std::unique_ptr<TQRVNotifier> CreateNotifier(TQRVActiveProjects* activeProjects,
+                                                       TQRVActiveFiles* activeFiles);
+  virtual TQRVModuleNotifier* CreateModuleNotifier(ota::TIModuleInterface* module,
+                                                   std::unique_ptr<TQRVItem> item,
+                                                   TRegOptions* options);
+  virtual std::unique_ptr<TIDEHook> CreateIDEHook(TQRVActiveFiles* activeFiles,
+                                                  TQRVActiveProjects* activeProjects);
+  virtual TEditHookComp* CreateEditHook(vcl::TCustomForm* editWindow);
 
  protected:
   TQRVFactory() = default;

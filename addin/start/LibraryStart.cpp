@@ -5,6 +5,7 @@
 #include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/forms/TQRVHintManager.h"
+#include "addin/ide/TQRVLockMenu.h"
 #include "addin/operations/TQRVCommandsFactory.h"
 #include "addin/operations/TQRVConvertFactory.h"
 #include "addin/operations/TQRVExecuteFactory.h"
@@ -52,6 +53,7 @@ void RegisterB4Classes() {
   Register<TQRVExceptionHandler, TQRVExceptionHandler>();
   Register<TQRVHintManager, TQRVHintManager>();
   Register<TLoginFormManager, TLoginFormManager>();
+  Register<TQRVLockMenu, TQRVLockMenu>();
   Register<TQRVB4ConvertFactory, TQRVConvertFactory>();
 }
 

@@ -2,7 +2,12 @@
 
 #include "addin/core/Globals.h"
 #include "addin/forms/TQRVExceptionHandler.h"
+#include "addin/ide/TIDEHook.h"
+#include "addin/ide/TQRVLockMenu.h"
 #include "addin/ide/TQRVMenu.h"
+#include "addin/ide/TQRVModuleNotifier.h"
+#include "addin/ide/TQRVNotifier.h"
+#include "addin/ide/TQRVOpenDialog.h"
 #include "addin/operations/TQRVCommands.h"
 #include "addin/operations/TQRVCommandsFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
@@ -12,10 +17,8 @@
 #include "addin/sourcesafe/TQRVActiveProjects.h"
 #include "addin/sourcesafe/TQRVFactory.h"
 #include "addin/sourcesafe/TQRVLogin.h"
-#include "rtl/Paths.h"
 #include "vcl/Forms.h"
 #include "vcl/Windows.h"
-#include "win/Files.h"
 
 namespace qrv {
 
@@ -29,6 +32,18 @@ TQRVClient::TQRVClient() {
   ActiveProjects = factory->CreateActiveProjects();
   ActiveFiles = factory->CreateActiveFiles(ActiveProjects.get());
   Menu = factory->CreateMenu(ActiveProjects.get(), ActiveFiles.get());
+  Notifier = factory->CreateNotifier(ActiveProjects.get(), ActiveFiles.get());
+  IDEHook = factory->CreateIDEHook(ActiveFiles.get(), ActiveProjects.get());
+  OpenDialogHook = std::make_unique<TQRVOpenDialog>(ActiveProjects.get());
+  if (ToolServices) ToolServices->AddNotifier(Notifier.get());
+  // Attaches itself to the IDE's lock-controls command; without one the add-in cannot start (and
+  // the IDE must not keep the notifier of a client that never was).
+  try {
+    QRVLockMenu();
+  } catch (...) {
+    if (ToolServices) ToolServices->RemoveNotifier(Notifier.get());
+    throw;
+  }
   // A due update check that fails is reported; the add-in starts all the same.
   try {
     if (QRVRegFactory()->CreateRegOptions()->IsUpdateCheckDue())
@@ -41,7 +56,13 @@ TQRVClient::TQRVClient() {
 TQRVClient::~TQRVClient() {
   if (Disabled) return;
   try {
+    if (ToolServices && Notifier) ToolServices->RemoveNotifier(Notifier.get());
+    Notifier.reset();
+    OpenDialogHook.reset();
     Menu.reset();
+    IDEHook.reset();
+    // Forms still open keep their modules; their notifiers must not outlive the add-in's objects.
+    TQRVModuleNotifier::FreeAll();
     ActiveFiles.reset();
     ActiveProjects.reset();
     QRVGlobals()->Database.reset();
@@ -92,30 +113,13 @@ int TQRVClient::GetVerbCount() {
 void TQRVClient::ProjectChange() {
   if (!ToolServices) return;
   try {
-    if (!ToolServices->GetProjectName().empty()) {
-      LoginForOpenedProject();
-      return;
-    }
+    if (!ToolServices->GetProjectName().empty()) return;
     ActiveFiles->Clear();
     ActiveProjects->Clear();
     if (MenuCreated) Menu->Refresh();
   } catch (...) {
     ReportCurrentException(this);
   }
-}
-
-// Interim, until opened projects are tracked with their association: a project under source
-// control (a "vss.qrv" beside it) logs in to SourceSafe's current database once per run.
-void TQRVClient::LoginForOpenedProject() {
-  TQRVGlobals* globals = QRVGlobals();
-  if (Disabled || globals->Database || !globals->ToolServices) return;
-  const std::string project = globals->ToolServices->GetProjectName();
-  if (project.empty() ||
-      !win::FileExists(rtl::IncludeTrailingPathDelimiter(rtl::ExtractFileDir(project)) +
-                       globals->ProjectFileName))
-    return;
-  ssapi::ComPtr<ssapi::IVSSDatabase> database;
-  QRVFactory()->CreateLogin()->Login("", database);
 }
 
 void TQRVClient::ShowTips() {

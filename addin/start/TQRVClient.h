@@ -16,6 +16,9 @@ namespace qrv {
 class TQRVActiveProjects;
 class TQRVActiveFiles;
 class TQRVMenu;
+class TQRVNotifier;
+class TIDEHook;
+class TQRVOpenDialog;
 
 class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   RTL_DECLARE_CLASS(TQRVClient)
@@ -35,8 +38,7 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   int GetVerbCount() override;
   uint16_t GetVerbState(int index) override;
   // With no project open any more, empties the trackers of the current file and project and
-  // refreshes the menu; an
-  // opened project under source control logs in once (interim: LoginForOpenedProject).
+  // refreshes the menu (an opened project is the add-in notifier's).
   void ProjectChange() override;
 
   // The one-time tips, each shown once per user.
@@ -51,7 +53,6 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   bool IsMenuCreated() const { return MenuCreated; }
 
  private:
-  void LoginForOpenedProject();
   // The question "Would you like to disable Quorvane in this session?"; true when answered Yes.
   bool AskDisable();
 
@@ -59,6 +60,9 @@ class TQRVClient : public ota::TIVCSClient, public rtl::TObject {
   bool Disabled = false;
   ota::TIToolServices* ToolServices = nullptr;  // the profile's; not owned
   std::unique_ptr<TQRVMenu> Menu;
+  std::unique_ptr<TQRVNotifier> Notifier;  // registered with the IDE while it lives
+  std::unique_ptr<TIDEHook> IDEHook;
+  std::unique_ptr<TQRVOpenDialog> OpenDialogHook;
   std::unique_ptr<TQRVActiveProjects> ActiveProjects;
   std::unique_ptr<TQRVActiveFiles> ActiveFiles;
 };

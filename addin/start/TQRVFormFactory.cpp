@@ -1,4 +1,5 @@
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/ide/TFrmOpenDialog.h"
 
 #include "addin/forms/TFrmScanDebug.h"
 #include "addin/operations/TFrmAdvanced.h"
@@ -56,6 +57,10 @@ TFormPtr<TFrmAbout> TQRVFormFactory::CreateFrmAbout() {
 
 TFormPtr<TFrmOptions> TQRVFormFactory::CreateFrmOptions() {
   return TFormPtr<TFrmOptions>(new TFrmOptions());
+}
+
+TFormPtr<TFrmOpenDialog> TQRVFormFactory::CreateFrmOpenDialog() {
+  return TFormPtr<TFrmOpenDialog>(new TFrmOpenDialog());
 }
 
 namespace {

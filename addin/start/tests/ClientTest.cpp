@@ -7,8 +7,11 @@
 
 #include "addin/core/Globals.h"
 #include "addin/core/tests/CoreTestSupport.h"
+#include "addin/ide/TQRVLockMenu.h"
 #include "addin/start/TQRVClient.h"
+#include "addin/start/tests/IdeMainForm.h"
 #include "ota/VirtIntf.h"
+#include "rtl/Exception.h"
 #include "vcl/RobotGTest.h"
 #include "vcl/StdCtrls.h"
 
@@ -21,6 +24,8 @@ class ClientTest : public testing::CoreTest {
  protected:
   static std::string Options() { return QRVGlobals()->RegRoot + "\\Options"; }
   static std::string Tips() { return QRVGlobals()->RegRoot + "\\Tips"; }
+
+  testing::TIdeMainForm mainForm_;
 };
 
 struct DisableCase {
@@ -105,6 +110,38 @@ TEST_F(ClientTest, OnlyTheTipsStillOnAreShown) {
   vcl::TTestRobot robot;
   robot.ExpectMessage("New: The Quorvane web site is now open!", vcl::mrOk);
   client->ShowTips();
+}
+
+TEST_F(ClientTest, WithoutTheIdesLockCommandTheClientDoesNotStart) {
+  vcl::Application()->SetMainForm(nullptr);
+  EXPECT_THROW(ota::TIRef<TQRVClient>(new TQRVClient()), rtl::Exception);
+}
+
+// The add-in locks and unlocks the designer through the IDE's own toggle, and gives the user's
+// own choice back; a click of the user's is that choice.
+TEST_F(ClientTest, LockMenuTogglesTheIdesCommandOnlyOnAChangeAndKeepsTheUsersChoice) {
+  ota::TIRef<TQRVClient> client(new TQRVClient());
+  TQRVLockMenu* lock = QRVLockMenu();
+  vcl::TMenuItem* item = mainForm_.lockItem;
+  EXPECT_TRUE(lock->IsUnlocked());
+  lock->SetLockState(TQRVLockMenu::lmLock);
+  lock->SetLockState(TQRVLockMenu::lmLock);
+  EXPECT_FALSE(lock->IsUnlocked());
+  EXPECT_TRUE(item->Checked());
+  EXPECT_EQ(mainForm_.toggles, 1);
+  lock->SetLockState(TQRVLockMenu::lmUser);  // the user had not locked
+  EXPECT_TRUE(lock->IsUnlocked());
+  EXPECT_FALSE(item->Checked());
+  EXPECT_EQ(mainForm_.toggles, 2);
+
+  item->Click();  // the user locks
+  EXPECT_TRUE(lock->UserLocked());
+  EXPECT_FALSE(lock->IsUnlocked());
+  lock->SetLockState(TQRVLockMenu::lmUnlock);
+  EXPECT_FALSE(item->Checked());
+  lock->SetLockState(TQRVLockMenu::lmUser);
+  EXPECT_TRUE(item->Checked());
+  EXPECT_EQ(mainForm_.toggles, 5);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
                 "TQRVCommandsFactory=TQRVCommandsFactory",
                 "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory",
                 "TQRVGlobals=TQRVB4Globals", "TQRVExceptionHandler=TQRVExceptionHandler",
-                "TQRVHintManager=TQRVHintManager", "TLoginFormManager=TLoginFormManager",
+                "TQRVHintManager=TQRVHintManager", "TLoginFormManager=TLoginFormManager", "TQRVLockMenu=TQRVLockMenu",
                 "TQRVConvertFactory=TQRVB4ConvertFactory", "TQRVTreeFiles=TQRVExecuteTreeFiles"}));
   EXPECT_EQ(QRVGlobals()->ClassName(), "TQRVB4Globals");
   EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");

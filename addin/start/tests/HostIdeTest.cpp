@@ -98,6 +98,18 @@ class HostIdeTest : public ::testing::Test {
     win::SetEnvironmentPrefix(root_ / "env");
   }
 
+  // The same with the demo database, the sample project fetched into C:\Work\Sample and the
+  // user's login stored, as the demo lays it out.
+  void LayOutDemo(const THost& host) {
+    host_ = &host;
+    fs::create_symlink(BinDir() / "winenv", root_ / "winenv.exe");
+    ASSERT_EQ(RunProgram({win::ToWindowsPath(root_ / "winenv.exe"), "init",
+                          (root_ / "env").string(), "--host", host.winenv, "--addin", "--demo",
+                          "--store-login", "--bin", BinDir().string()}),
+              0);
+    win::SetEnvironmentPrefix(root_ / "env");
+  }
+
   std::string AddInKey() const {
     return std::string("Software\\Brantmoor\\Quorvane\\") + host_->ideKey;
   }
@@ -379,6 +391,69 @@ TEST_F(HostIdeTest, ErrorInTheLibraryIsShownWithItsPlaceFromTheMapFile) {
       win::ReadFileText("C:\\Program Files\\Quorvane\\QRVDebug.txt").value_or("");
   EXPECT_NE(log.find(place), std::string::npos) << log;
 }
+
+class EditorHookTest : public HostIdeTest, public ::testing::WithParamInterface<THost> {};
+
+// In each host: the editor's SourceSafe panel shows the file's state; moving the cursor or copying
+// never asks; the first letter typed into the checked-in file asks to check it out (No leaves the
+// file read-only, Yes checks it out) and the letter lands in the now writable editor.
+TEST_P(EditorHookTest, FirstKeystrokeIntoACheckedInFileOffersTheCheckOut) {
+  LayOutDemo(GetParam());
+  for (const char* tip : {"ShowUpdateTip", "ShowNewSiteTip"})
+    WriteBool(AddInKey() + "\\Tips", tip, false);
+  EXPECT_EQ(Play("start\n"
+                 "open-project C:\\Work\\Sample\\Sample.dpr\n"
+                 "open-file C:\\Work\\Sample\\Main.pas\n"
+                 "activate-editor C:\\Work\\Sample\\Main.pas\n"
+                 "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
+                 "expect-status C:\\Work\\Sample\\Main.pas 4 \"Checked in\"\n"
+                 "cursor C:\\Work\\Sample\\Main.pas 1 1\n"
+                 "keys Down Up Ctrl+C Ctrl+K B\n"
+                 "message \"Would you like to check it out?\" No\n"
+                 "type q\n"
+                 "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
+                 "message \"has read-only attributes.\" Yes\n"
+                 "type q\n"
+                 "expect-editor C:\\Work\\Sample\\Main.pas readonly no\n"
+                 "expect-editor C:\\Work\\Sample\\Main.pas contains \"qunit Main;\"\n"
+                 "wait 50\n"
+                 "expect-status C:\\Work\\Sample\\Main.pas 4 \"Checked out\"\n"
+                 // The colleague's check-out (the demo's second colleague: Marek for root).
+                 "open-file C:\\Work\\Sample\\About.pas\n"
+                 "activate-editor C:\\Work\\Sample\\About.pas\n"
+                 "wait 50\n"
+                 "expect-status C:\\Work\\Sample\\About.pas 4 \"Checked out to Marek\"\n"
+                 "exit\n"),
+            0);
+}
+
+class DesignerLockTest : public HostIdeTest, public ::testing::WithParamInterface<THost> {};
+
+// In the Delphi hosts (the demo's sample forms are Pascal units, which C++Builder opens without
+// their form): the designer of a checked-in form is locked by the add-in; moving the form warns
+// only when "WarningOnFormMove" is on, changing a property always (with "WarningOnFormChange" on).
+TEST_P(DesignerLockTest, CheckedInFormsAreLockedAndChangesWarned) {
+  LayOutDemo(GetParam());
+  for (const char* tip : {"ShowUpdateTip", "ShowNewSiteTip"})
+    WriteBool(AddInKey() + "\\Tips", tip, false);
+  WriteBool(AddInKey() + "\\Options", "WarningOnFormMove", false);
+  EXPECT_EQ(Play("start\n"
+                 "open-project C:\\Work\\Sample\\Sample.dpr\n"
+                 "open-file C:\\Work\\Sample\\Main.pas\n"
+                 "expect-menu \"&Edit|Loc&k Controls\" checked no\n"
+                 "show-designer C:\\Work\\Sample\\Main.pas\n"
+                 "expect-menu \"&Edit|Loc&k Controls\" checked yes\n"
+                 "move-form C:\\Work\\Sample\\Main.pas 120 140\n"
+                 "message \"Please check out the form before doing any changes\" OK\n"
+                 "set-property C:\\Work\\Sample\\Main.pas MainForm Caption Changed\n"
+                 "exit\n"),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, DesignerLockTest, ::testing::Values(kD3, kD4),
+                         [](const auto& info) { return std::string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(Hosts, EditorHookTest, ::testing::Values(kD3, kD4, kB4),
+                         [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace
 }  // namespace qrv

@@ -16,6 +16,7 @@
 #include "addin/sourcesafe/TQRVProject.h"
 #include "addin/start/LibraryStart.h"
 #include "addin/start/TQRVClient.h"
+#include "addin/start/tests/IdeMainForm.h"
 #include "hostide/HostVariant.h"
 #include "hostide/Ide.h"
 #include "hostide/Module.h"
@@ -86,6 +87,7 @@ class SampleProjectTest : public ::testing::TestWithParam<THost> {
   }
 
   winenv::TestEnvironment env_{Options()};
+  qrv::testing::TIdeMainForm mainForm_;
   std::vector<std::optional<std::string>> saved_;
 };
 

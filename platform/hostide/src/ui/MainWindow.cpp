@@ -47,6 +47,9 @@ TAppBuilder::TAppBuilder(vcl::TComponent* AOwner, TIde* ide) : vcl::TForm(AOwner
   fileMenu_ = AddItem(bar, "FileMenu", "&File", askVerbs);
   AddItem(fileMenu_, "FileOpenItem", "&Open...", [this](vcl::TObject*) {
     Command([this] {
+      // The IDE's dialogs start in the open project's folder.
+      if (std::string project = ide_->ProjectName(); !project.empty())
+        openFileDialog_->SetInitialDir(rtl::ExtractFileDir(project));
       if (!openFileDialog_->Execute()) return true;
       return ide_->OpenFile(openFileDialog_->FileName()) != nullptr;
     });
@@ -90,6 +93,9 @@ TAppBuilder::TAppBuilder(vcl::TComponent* AOwner, TIde* ide) : vcl::TForm(AOwner
   vcl::TMenuItem* project = AddItem(bar, "ProjectMenu", "&Project", askVerbs);
   AddItem(project, "ProjectAddItem", "&Add to Project...", [this](vcl::TObject*) {
     Command([this] {
+      // The IDE's dialogs start in the open project's folder.
+      if (std::string project = ide_->ProjectName(); !project.empty())
+        openFileDialog_->SetInitialDir(rtl::ExtractFileDir(project));
       if (!openFileDialog_->Execute()) return true;
       return ide_->AddToProject(openFileDialog_->FileName());
     });
