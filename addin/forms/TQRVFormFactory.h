@@ -7,6 +7,8 @@
 // operations are defined at the top, in addin/start/TQRVFormFactory.cpp, which sees every
 // subsystem's windows. A caller includes the header of the window it uses.
 
+#include <string>
+
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVForm.h"
 #include "ssapi/SourceSafe.h"
@@ -23,6 +25,7 @@ class TFrmOpenFromSS;
 class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
+class TFrmFileDiff;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -45,6 +48,12 @@ class TQRVFormFactory : public TSingleton {
       ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmAddProject> CreateFrmAddProject(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmOtherFiles> CreateFrmOtherFiles(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  // The difference window over two files and SS.EXE's difference output between them.
+  virtual TFormPtr<TFrmFileDiff> CreateFrmFileDiff(const std::string& LeftFile,
+                                                   const std::string& RightFile,
+                                                   const std::string& DiffOutput,
+                                                   const std::string& LeftTitle,
+                                                   const std::string& RightTitle);
 
  protected:
   TQRVFormFactory() = default;

@@ -9,6 +9,7 @@
 #include "addin/sourcesafe/TFrmOpenFromVCS.h"
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
+#include "addin/viewers/TFrmFileDiff.h"
 #include "vcl/Forms.h"
 
 // The form factory's operations live here, above every subsystem, because they make the windows
@@ -70,6 +71,15 @@ TFormPtr<TFrmAddProject> TQRVFormFactory::CreateFrmAddProject(
 TFormPtr<TFrmOtherFiles> TQRVFormFactory::CreateFrmOtherFiles(
     ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
   return MakeTreeDialog<TFrmOtherFiles>(std::move(Database));
+}
+
+TFormPtr<TFrmFileDiff> TQRVFormFactory::CreateFrmFileDiff(const std::string& LeftFile,
+                                                          const std::string& RightFile,
+                                                          const std::string& DiffOutput,
+                                                          const std::string& LeftTitle,
+                                                          const std::string& RightTitle) {
+  return TFormPtr<TFrmFileDiff>(
+      new TFrmFileDiff(nullptr, LeftFile, RightFile, DiffOutput, LeftTitle, RightTitle));
 }
 
 }  // namespace qrv

@@ -136,9 +136,9 @@ class TDiffPaneBuilder {
 };
 
 int ApplyDiffOutput(std::string_view output, const TDiffKeywords& keywords, TDiffRows& left,
-                    TDiffRows& right) {
+                    TDiffRows& right, int* Misfits) {
   TDiffPaneBuilder builder(left, right);
-  int count = 0;
+  int count = 0, misfits = 0;
   int headerLines = 2;
   std::size_t start = 0;
   while (start < output.size()) {
@@ -157,12 +157,14 @@ int ApplyDiffOutput(std::string_view output, const TDiffKeywords& keywords, TDif
     const TDiffEntry entry = ParseDiffLine(line, keywords);
     if (entry.Line == -1 || entry.Kind == lkSame) continue;
     ++count;
-    if (entry.Kind == lkChanged)
-      builder.Mark(true, entry.Line, TDiffPaneBuilder::Changed);
-    else
-      builder.Mark(entry.Kind == lkDeleted, entry.Line, TDiffPaneBuilder::Removed);
+    const bool fits =
+        entry.Kind == lkChanged
+            ? builder.Mark(true, entry.Line, TDiffPaneBuilder::Changed)
+            : builder.Mark(entry.Kind == lkDeleted, entry.Line, TDiffPaneBuilder::Removed);
+    misfits += !fits;
   }
   builder.Build();
+  if (Misfits) *Misfits = misfits;
   return count;
 }
 

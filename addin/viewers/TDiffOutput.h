@@ -36,8 +36,9 @@ TDiffEntry ParseDiffLine(std::string_view line, const TDiffKeywords& keywords);
 
 // Applies the output's entries to the panes, which hold the two files' rows; returns the number of
 // entries with a known keyword (DiffCount). An entry whose line no row shows is counted but
-// changes nothing.
+// changes nothing; Misfits, when given, receives the number of such entries (an output that does
+// not belong to these files).
 int ApplyDiffOutput(std::string_view output, const TDiffKeywords& keywords, TDiffRows& left,
-                    TDiffRows& right);
+                    TDiffRows& right, int* Misfits = nullptr);
 
 }  // namespace qrv
