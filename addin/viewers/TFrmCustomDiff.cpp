@@ -9,12 +9,8 @@ RTL_DEFINE_ABSTRACT_CLASS(TFrmCustomDiff, TQRVForm)
 namespace {
 
 // The pictures of the navigation buttons: a triangle pointing up or down.
-void PaintUp(vcl::TCanvas& canvas) {
-  canvas.Polygon({{3, 11}, {12, 11}, {7, 4}});
-}
-void PaintDown(vcl::TCanvas& canvas) {
-  canvas.Polygon({{3, 5}, {12, 5}, {7, 12}});
-}
+void PaintUp(vcl::TCanvas& canvas) { canvas.Polygon({{3, 11}, {12, 11}, {7, 4}}); }
+void PaintDown(vcl::TCanvas& canvas) { canvas.Polygon({{3, 5}, {12, 5}, {7, 12}}); }
 
 TQRVListBox* MakePane(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name,
                       vcl::TAlign align) {
@@ -80,8 +76,8 @@ TFrmCustomDiff::TFrmCustomDiff(vcl::TComponent* AOwner) : TQRVForm(AOwner) {
       other->PerformQuietly(Message);
     };
     from->OnClick = [this, from, other](vcl::TObject*) { PaneSelected(from, other); };
-    from->OnMouseDown = [this, from, other](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState,
-                                            int, int) { PaneSelected(from, other); };
+    from->OnMouseDown = [this, from, other](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int,
+                                            int) { PaneSelected(from, other); };
     from->OnMouseMove = [this, from, other](vcl::TObject*, vcl::TShiftState Shift, int, int) {
       if (Shift.Contains(vcl::ssLeft)) PaneSelected(from, other);
     };

@@ -214,8 +214,10 @@ void TFrmFileDiff::SetPaneExtents() {
   const int character = canvas.TextWidth("W");
   for (auto [pane, rows] : {std::pair{lbLeftPane, &LeftRows}, std::pair{lbRightPane, &RightRows}}) {
     std::size_t longest = 0;
-    for (int row = 0; row < rows->Count(); ++row) longest = std::max(longest, rows->LineText(row).size());
-    pane->SetScrollWidth(fixed + static_cast<int>(std::min<std::size_t>(longest, 100000)) * character);
+    for (int row = 0; row < rows->Count(); ++row)
+      longest = std::max(longest, rows->LineText(row).size());
+    pane->SetScrollWidth(fixed +
+                         static_cast<int>(std::min<std::size_t>(longest, 100000)) * character);
   }
 }
 
@@ -390,9 +392,9 @@ void TFrmFileDiff::lbFileDrawItem(vcl::TWinControl* Control, int Index, const vc
       const int left = text.Left + canvas.TextWidth(before);
       canvas.Brush()->SetColor(vcl::clHighlight);
       canvas.Font()->SetColor(vcl::clHighlightText);
-      canvas.TextRect({left, text.Top, std::min(text.Right, left + canvas.TextWidth(found)),
-                       text.Bottom},
-                      left, text.Top, found);
+      canvas.TextRect(
+          {left, text.Top, std::min(text.Right, left + canvas.TextWidth(found)), text.Bottom}, left,
+          text.Top, found);
     }
   }
   if (selected) {

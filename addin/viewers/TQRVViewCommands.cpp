@@ -100,17 +100,17 @@ void TQRVViewCommands::DeleteTempFiles() {
     if (attributes == win::INVALID_FILE_ATTRIBUTES ||
         (attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0)
       continue;
-    win::SetFileAttributes(file, attributes & ~(win::FILE_ATTRIBUTE_READONLY |
-                                                win::FILE_ATTRIBUTE_HIDDEN |
-                                                win::FILE_ATTRIBUTE_SYSTEM));
+    win::SetFileAttributes(
+        file, attributes & ~(win::FILE_ATTRIBUTE_READONLY | win::FILE_ATTRIBUTE_HIDDEN |
+                             win::FILE_ATTRIBUTE_SYSTEM));
     win::DeleteFile(file);
   }
   tempFiles_.clear();
 }
 
 std::string TQRVViewCommands::GetVCSCopy(TQRVItem& Item) {
-  std::string path = MakeTempFileName(Item.GetLocalSpec().empty() ? Item.GetSpec()
-                                                                   : Item.GetLocalSpec());
+  std::string path =
+      MakeTempFileName(Item.GetLocalSpec().empty() ? Item.GetSpec() : Item.GetLocalSpec());
   VSSItemOf(Item)->Get(path, 0);
   return path;
 }
@@ -205,7 +205,8 @@ void TQRVViewCommands::OpenWithShell(const std::string& FileName) {
     TWaitCursor wait;
     if (!win::ShellExecuteEx(info)) throw EQRVException(win::SysErrorMessage(win::GetLastError()));
   }
-  if (info.process) info.process->WaitForInputIdle(static_cast<win::DWORD>(QRVGlobals()->InputIdleTimeout));
+  if (info.process)
+    info.process->WaitForInputIdle(static_cast<win::DWORD>(QRVGlobals()->InputIdleTimeout));
 }
 
 void TQRVViewCommands::RunProgram(const std::string& Program, const std::string& Arguments) {

@@ -40,35 +40,35 @@ class TDelphi3Settings : public ota::TIToolServices {
 // addin-window filediff <png> <left file> <right file> <left title> <right title> [action...]
 // compares the two files with SS.EXE as the view commands do and shows the difference window.
 // Actions, in order: "next" (F7), "find:<text>" (Ctrl+F in the left pane), "top:<row>".
-const TRegisterWindow fileDiff(
-    "filediff", [](const std::vector<std::string>& args, const std::filesystem::path& png) {
-      if (args.size() < 4) throw rtl::Exception("filediff needs two files and two titles");
-      TDelphi3Settings ide;
-      QRVGlobals()->ToolServices = &ide;
-      TQRVViewCommands commands;
-      const std::string output = commands.MakeTempFileName("Diff.txt");
-      RunCommandLine(commands.SSExePath, commands.DiffArguments(args[0], args[1], output));
-      TFormPtr<TFrmFileDiff> form =
-          QRVFormFactory()->CreateFrmFileDiff(args[0], args[1], output, args[2], args[3]);
-      form->SetBounds(40, 40, 1180, 600);
-      form->Show();
-      form->ArrangePanes();
-      for (std::size_t i = 4; i < args.size(); ++i) {
-        const std::string& action = args[i];
-        if (action == "next") {
-          form->NextDifference();
-        } else if (action.rfind("find:", 0) == 0) {
-          form->SearchText = rtl::AnsiUpperCase(action.substr(5));
-          form->FindText(form->SearchText, form->lbLeftPane, true, 0);
-        } else if (action.rfind("top:", 0) == 0) {
-          form->lbLeftPane->SetTopIndex(rtl::StrToInt(action.substr(4)));
-          form->lbRightPane->SetTopIndex(rtl::StrToInt(action.substr(4)));
-        }
-      }
-      SaveSnapshot(form.get(), png);
-      form.reset();
-      QRVGlobals()->ToolServices = nullptr;
-    });
+const TRegisterWindow fileDiff("filediff", [](const std::vector<std::string>& args,
+                                              const std::filesystem::path& png) {
+  if (args.size() < 4) throw rtl::Exception("filediff needs two files and two titles");
+  TDelphi3Settings ide;
+  QRVGlobals()->ToolServices = &ide;
+  TQRVViewCommands commands;
+  const std::string output = commands.MakeTempFileName("Diff.txt");
+  RunCommandLine(commands.SSExePath, commands.DiffArguments(args[0], args[1], output));
+  TFormPtr<TFrmFileDiff> form =
+      QRVFormFactory()->CreateFrmFileDiff(args[0], args[1], output, args[2], args[3]);
+  form->SetBounds(40, 40, 1180, 600);
+  form->Show();
+  form->ArrangePanes();
+  for (std::size_t i = 4; i < args.size(); ++i) {
+    const std::string& action = args[i];
+    if (action == "next") {
+      form->NextDifference();
+    } else if (action.rfind("find:", 0) == 0) {
+      form->SearchText = rtl::AnsiUpperCase(action.substr(5));
+      form->FindText(form->SearchText, form->lbLeftPane, true, 0);
+    } else if (action.rfind("top:", 0) == 0) {
+      form->lbLeftPane->SetTopIndex(rtl::StrToInt(action.substr(4)));
+      form->lbRightPane->SetTopIndex(rtl::StrToInt(action.substr(4)));
+    }
+  }
+  SaveSnapshot(form.get(), png);
+  form.reset();
+  QRVGlobals()->ToolServices = nullptr;
+});
 
 }  // namespace
 }  // namespace qrv::addinwindow

@@ -6,6 +6,8 @@
 //   file family <windows file> <ms>       starts a copy of itself that sleeps, writes its process
 //   id
 //                                    to the file, then sleeps
+// With QRV_VIEWER_LOG set it is a text viewer instead: it appends the file named by its one
+// argument and that file's content to the log, reports its first idle moment and stays a while.
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,14 @@ void SleepMs(const char* ms) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (auto log = win::GetEnvironmentVariable("QRV_VIEWER_LOG"); log && argc == 2) {
+    const std::string text = "file=" + std::string(argv[1]) + "\n" +
+                             win::ReadFileText(argv[1]).value_or("<unreadable>") + "\n";
+    if (!win::AppendFileText(*log, text)) return 3;
+    win::SignalInputIdle();
+    SleepMs("300");
+    return 0;
+  }
   const std::string command = argv[1];
   if (command == "exit" && argc == 3) return std::atoi(argv[2]);
   if (command == "sleep" && argc >= 3) {
