@@ -6,8 +6,8 @@
 //   file family <windows file> <ms>       starts a copy of itself that sleeps, writes its process
 //   id
 //                                    to the file, then sleeps
-// With QRV_VIEWER_LOG set it is a text viewer instead: it appends the file named by its one
-// argument and that file's content to the log, reports its first idle moment and stays a while.
+// With QRV_VIEWER_LOG set it is a viewer instead: it appends each file named by its arguments and
+// that file's content to the log, reports its first idle moment and stays a while.
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -28,10 +28,12 @@ void SleepMs(const char* ms) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  if (auto log = win::GetEnvironmentVariable("QRV_VIEWER_LOG"); log && argc == 2) {
-    const std::string text = "file=" + std::string(argv[1]) + "\n" +
-                             win::ReadFileText(argv[1]).value_or("<unreadable>") + "\n";
-    if (!win::AppendFileText(*log, text)) return 3;
+  if (auto log = win::GetEnvironmentVariable("QRV_VIEWER_LOG")) {
+    for (int i = 1; i < argc; ++i) {
+      const std::string text = "file=" + std::string(argv[i]) + "\n" +
+                               win::ReadFileText(argv[i]).value_or("<unreadable>") + "\n";
+      if (!win::AppendFileText(*log, text)) return 3;
+    }
     win::SignalInputIdle();
     SleepMs("300");
     return 0;
