@@ -52,6 +52,11 @@ status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
 # The About box, which no menu opens yet, drawn by the add-in in the same environment.
 "$bin/addin-window" about "$shots/08-about-box.png" >>"$out/demo.log" 2>&1 || status=$?
+# The difference window over two versions of the sample's files (SS.EXE's Diff, syntax colours).
+w="$bin/addin-window filediff"
+$w "$shots/31-file-difference-next.png" '$/Sample/Main.pas' 1 2 "shot:$shots/30-file-difference-window.png" next >>"$out/demo.log" 2>&1 || status=$?
+$w "$shots/32-file-difference-search.png" '$/Sample/Customers.pas' 1 2 find:customer >>"$out/demo.log" 2>&1 || status=$?
+$w "$shots/33-file-difference-form.png" '$/Sample/Main.dfm' 1 2 >>"$out/demo.log" 2>&1 || status=$?
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
 awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"
