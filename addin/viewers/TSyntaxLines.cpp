@@ -35,7 +35,7 @@ bool TSyntaxLines::IsSymbol(char c) {
          (code >= 91 && code <= 94) || code == 96 || (code >= 123 && code <= 126);
 }
 
-TSyntaxLines::TSyntaxLines(const std::string& fileName, const TDiffRows& rows) {
+TSyntaxLines::TSyntaxLines(const std::string& fileName, const TDiffRows& rows) : rows_(rows) {
   const std::string folder = QRVRegFactory()->CreateRegQRV()->GetInstallPath();
   try {
     ini_ = std::make_unique<rtl::TMemIniFile>(win::HostPathOf(folder + "\\Syntax.ini"));
@@ -49,15 +49,13 @@ TSyntaxLines::TSyntaxLines(const std::string& fileName, const TDiffRows& rows) {
     ide->GetIdentifierFont(textFont_);
   }
   known_ = LoadType(rtl::ExtractFileExt(fileName));
-  lineRuns_.resize(static_cast<std::size_t>(rows.Count()));
+  if (!known_) return;
+  openAtStart_.resize(static_cast<std::size_t>(rows.Count()));
+  int openBlock = -1;
+  std::vector<TSpan> runs;
   for (int row = 0; row < rows.Count(); ++row) {
-    std::vector<TSyntaxRun>& runs = lineRuns_[static_cast<std::size_t>(row)];
-    if (rows.IsFiller(row)) continue;  // no runs; an open block stays open
-    const std::string_view text = rows.LineText(row);
-    if (known_)
-      ClassifyLine(text, runs);
-    else if (!text.empty())
-      runs.push_back({std::string(text), rkWord});
+    openAtStart_[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(openBlock);
+    if (!rows.IsFiller(row)) ClassifyLine(rows.LineText(row), runs, openBlock);  // fillers keep it
   }
 }
 
@@ -73,6 +71,8 @@ bool TSyntaxLines::LoadType(const std::string& extension) {
   lineRemarks_ = SplitMarkers(ini_->ReadString(type, "LineRemark", ""));
   blockStarts_ = SplitMarkers(ini_->ReadString(type, "BlockRemS", ""));
   blockEnds_ = SplitMarkers(ini_->ReadString(type, "BlockRemE", ""));
+  // More markers than a row's state can name would not fit; such a file is not a syntax file.
+  if (blockStarts_.size() > 1000) blockStarts_.resize(1000);
   return true;
 }
 
@@ -82,41 +82,47 @@ int TSyntaxLines::FindMarker(const std::vector<std::string>& markers, std::strin
   return -1;
 }
 
-bool TSyntaxLines::IsWord(const std::string& text) const {
+bool TSyntaxLines::IsWord(std::string_view text) const {
+  if (words_.empty() || text.empty()) return false;
   return std::binary_search(words_.begin(), words_.end(), rtl::AnsiUpperCase(text));
 }
 
-void TSyntaxLines::Tokenize(std::string_view text, std::vector<TSyntaxRun>& runs) const {
-  TSyntaxRun current;
-  auto emit = [&](TRunKind next) {
-    if (!current.Text.empty()) runs.push_back(current);
-    current = TSyntaxRun{{}, next};
+void TSyntaxLines::Tokenize(std::string_view text, std::vector<TSpan>& runs) const {
+  runs.clear();
+  TSpan current;
+  auto emit = [&](std::uint32_t at, TRunKind next) {
+    if (current.Length > 0) runs.push_back(current);
+    current = TSpan{at, 0, next};
   };
-  for (char c : text) {
+  for (std::uint32_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == ' ') {
-      if (current.Kind != rkBlank) emit(rkBlank);
+      if (current.Kind != rkBlank) emit(i, rkBlank);
     } else if (IsSymbol(c)) {
       // A symbol run is cut right after it has come to hold a block-comment marker.
-      if (current.Kind != rkSymbol || FindMarker(blockStarts_, current.Text) != -1 ||
-          FindMarker(blockEnds_, current.Text) != -1)
-        emit(rkSymbol);
+      const std::string_view sofar = text.substr(current.Start, current.Length);
+      if (current.Kind != rkSymbol || FindMarker(blockStarts_, sofar) != -1 ||
+          FindMarker(blockEnds_, sofar) != -1)
+        emit(i, rkSymbol);
     } else if (current.Kind != rkWord) {
-      emit(rkWord);
+      emit(i, rkWord);
     }
-    current.Text += c;
+    ++current.Length;
   }
-  if (!current.Text.empty()) runs.push_back(current);
+  if (current.Length > 0) runs.push_back(current);
 }
 
-void TSyntaxLines::ClassifyLine(std::string_view text, std::vector<TSyntaxRun>& runs) {
+void TSyntaxLines::ClassifyLine(std::string_view text, std::vector<TSpan>& runs,
+                                int& OpenBlock) const {
   Tokenize(text, runs);
   bool lineComment = false;
-  for (TSyntaxRun& run : runs) {
-    const std::string trimmed = rtl::Trim(run.Text);
-    if (openBlock_ != -1) {
+  for (TSpan& run : runs) {
+    std::string_view trimmed = text.substr(run.Start, run.Length);
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+    if (OpenBlock != -1) {
       const bool symbol = run.Kind == rkSymbol;
       run.Kind = rkComment;
-      if (symbol && FindMarker(blockEnds_, trimmed) == openBlock_) openBlock_ = -1;
+      if (symbol && FindMarker(blockEnds_, trimmed) == OpenBlock) OpenBlock = -1;
       continue;
     }
     if (lineComment) {
@@ -124,8 +130,8 @@ void TSyntaxLines::ClassifyLine(std::string_view text, std::vector<TSyntaxRun>& 
       continue;
     }
     if (IsWord(trimmed)) run.Kind = rkReserved;
-    openBlock_ = FindMarker(blockStarts_, trimmed);
-    if (openBlock_ != -1) run.Kind = rkComment;
+    OpenBlock = FindMarker(blockStarts_, trimmed);
+    if (OpenBlock != -1) run.Kind = rkComment;
     if (FindMarker(lineRemarks_, trimmed) != -1) {
       run.Kind = rkComment;
       lineComment = true;
@@ -133,19 +139,45 @@ void TSyntaxLines::ClassifyLine(std::string_view text, std::vector<TSyntaxRun>& 
   }
 }
 
+void TSyntaxLines::RowSpans(int row, std::vector<TSpan>& runs) const {
+  runs.clear();
+  if (rows_.IsFiller(row)) return;
+  const std::string_view text = rows_.LineText(row);
+  if (!known_) {
+    if (!text.empty()) runs.push_back({0, static_cast<std::uint32_t>(text.size()), rkWord});
+    return;
+  }
+  int openBlock = openAtStart_[static_cast<std::size_t>(row)];
+  ClassifyLine(text, runs, openBlock);
+}
+
+std::vector<TSyntaxRun> TSyntaxLines::Runs(int row) const {
+  std::vector<TSpan> spans;
+  RowSpans(row, spans);
+  std::vector<TSyntaxRun> runs;
+  const std::string_view text = rows_.LineText(row);
+  for (const TSpan& span : spans)
+    runs.push_back({std::string(text.substr(span.Start, span.Length)), span.Kind});
+  return runs;
+}
+
 void TSyntaxLines::DrawLine(vcl::TCanvas& canvas, vcl::TRect rect, int row) {
-  for (const TSyntaxRun& run : lineRuns_[static_cast<std::size_t>(row)]) {
+  std::vector<TSpan> spans;
+  RowSpans(row, spans);
+  const std::string_view text = rows_.LineText(row);
+  for (const TSpan& span : spans) {
+    const std::string run(text.substr(span.Start, span.Length));
     vcl::TFont saved;
     saved.Assign(canvas.Font());
     const vcl::TColor brush = canvas.Brush()->Color();
-    const vcl::TFont& style = run.Kind == rkComment    ? commentFont_
-                              : run.Kind == rkReserved ? reservedFont_
-                                                       : textFont_;
+    const vcl::TFont& style = span.Kind == rkComment    ? commentFont_
+                              : span.Kind == rkReserved ? reservedFont_
+                                                        : textFont_;
     canvas.Font()->SetStyle(style.Style());
     canvas.Font()->SetColor(style.Color());
     canvas.Brush()->SetStyle(vcl::bsClear);
-    canvas.TextRect(rect, rect.Left, rect.Top, run.Text);
-    rect.Left += canvas.TextWidth(run.Text);
+    canvas.TextRect(rect, rect.Left, rect.Top, run);
+    rect.Left += canvas.TextWidth(run);
     canvas.Font()->Assign(&saved);
     canvas.Brush()->SetStyle(vcl::bsSolid);
     canvas.Brush()->SetColor(brush);

@@ -11,9 +11,12 @@
 //   [PascalWords] begin=                   the reserved words (keys; values unused)
 //
 // A file whose extension the file does not list is drawn in the ordinary-text style. A missing
-// Syntax.ini simply means no colouring. The runs are computed once, when the object is made; the
-// rows must not change afterwards (a pane whose rows change gets a new object).
+// Syntax.ini simply means no colouring. Every row is classified once, when the object is made,
+// which fixes the block comment open at the start of each row; the runs of a row are cut again
+// from its text when it is painted, so a pane of a million rows keeps two bytes a row, not its
+// runs. The rows must outlive the object and not change (a pane whose rows change gets a new one).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,26 +47,35 @@ class TSyntaxLines {
   void DrawLine(vcl::TCanvas& canvas, vcl::TRect rect, int row);
 
   bool Known() const { return known_; }
-  const std::vector<TSyntaxRun>& Runs(int row) const {
-    return lineRuns_[static_cast<std::size_t>(row)];
-  }
+  // The row's runs with their kinds.
+  std::vector<TSyntaxRun> Runs(int row) const;
 
   // The characters that form symbol runs: ! " $ % & ' ( ) * + , - . / : ; < = > ? [ \ ] ^ ` { | } ~
   static bool IsSymbol(char c);
 
  private:
+  // A run as a piece of its row's text.
+  struct TSpan {
+    std::uint32_t Start = 0;
+    std::uint32_t Length = 0;
+    TRunKind Kind = rkWord;
+  };
   bool LoadType(const std::string& extension);
   static int FindMarker(const std::vector<std::string>& markers, std::string_view text);
-  void Tokenize(std::string_view text, std::vector<TSyntaxRun>& runs) const;
-  void ClassifyLine(std::string_view text, std::vector<TSyntaxRun>& runs);
-  bool IsWord(const std::string& text) const;
+  void Tokenize(std::string_view text, std::vector<TSpan>& runs) const;
+  // Tokenizes and classifies the row's text; OpenBlock goes from the row's start to its end.
+  void ClassifyLine(std::string_view text, std::vector<TSpan>& runs, int& OpenBlock) const;
+  // The row's runs: the whole text as one word without a known type.
+  void RowSpans(int row, std::vector<TSpan>& runs) const;
+  bool IsWord(std::string_view text) const;
 
+  const TDiffRows& rows_;
   std::unique_ptr<rtl::TMemIniFile> ini_;
   std::vector<std::string> words_;  // upper-cased, sorted
   std::vector<std::string> blockStarts_, blockEnds_, lineRemarks_;
   bool known_ = false;
-  std::vector<std::vector<TSyntaxRun>> lineRuns_;
-  int openBlock_ = -1;
+  // The block comment open at the start of each row (-1: none).
+  std::vector<std::int16_t> openAtStart_;
   vcl::TFont commentFont_, reservedFont_, textFont_;
 };
 

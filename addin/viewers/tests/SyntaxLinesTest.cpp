@@ -98,10 +98,11 @@ TEST_F(SyntaxLinesTest, RunsArePaintedOneAfterTheOtherInTheEditorsStyles) {
   canvas.ClearOperations();
   syntax.DrawLine(canvas, {10, 2, 400, 18}, 0);
   const std::vector<vcl::TDrawOp>& ops = canvas.Operations();
-  ASSERT_EQ(ops.size(), syntax.Runs(0).size());
+  const std::vector<TSyntaxRun> runs = syntax.Runs(0);
+  ASSERT_EQ(ops.size(), runs.size());
   int left = 10;
   for (std::size_t i = 0; i < ops.size(); ++i) {
-    const TSyntaxRun& run = syntax.Runs(0)[i];
+    const TSyntaxRun& run = runs[i];
     EXPECT_EQ(ops[i].Text, run.Text);
     EXPECT_EQ(ops[i].Rect.Left, left) << run.Text;
     const vcl::TColor colour = run.Kind == rkComment    ? vcl::clNavy
