@@ -26,6 +26,9 @@ class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
 class TFrmFileDiff;
+class TFrmAdvancedGet;
+class TFrmAdvancedCheckout;
+class TFrmAdvancedUndo;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -54,6 +57,10 @@ class TQRVFormFactory : public TSingleton {
                                                    const std::string& DiffOutput,
                                                    const std::string& LeftTitle,
                                                    const std::string& RightTitle);
+  // The advanced option panels of the file list dialogs, owned by the dialog (Owner).
+  virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedUndo> CreateFrmAdvancedUndo(vcl::TComponent* Owner);
 
  protected:
   TQRVFormFactory() = default;

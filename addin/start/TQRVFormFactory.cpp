@@ -1,6 +1,7 @@
 #include "addin/forms/TQRVFormFactory.h"
 
 #include "addin/forms/TFrmScanDebug.h"
+#include "addin/operations/TFrmAdvanced.h"
 #include "addin/operations/TFrmExecuteLog.h"
 #include "addin/sourcesafe/TFrmAbout.h"
 #include "addin/sourcesafe/TFrmAddProject.h"
@@ -80,6 +81,16 @@ TFormPtr<TFrmFileDiff> TQRVFormFactory::CreateFrmFileDiff(const std::string& Lef
                                                           const std::string& RightTitle) {
   return TFormPtr<TFrmFileDiff>(
       new TFrmFileDiff(nullptr, LeftFile, RightFile, DiffOutput, LeftTitle, RightTitle));
+}
+
+TFormPtr<TFrmAdvancedGet> TQRVFormFactory::CreateFrmAdvancedGet(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedGet>(new TFrmAdvancedGet(Owner));
+}
+TFormPtr<TFrmAdvancedCheckout> TQRVFormFactory::CreateFrmAdvancedCheckout(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedCheckout>(new TFrmAdvancedCheckout(Owner));
+}
+TFormPtr<TFrmAdvancedUndo> TQRVFormFactory::CreateFrmAdvancedUndo(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedUndo>(new TFrmAdvancedUndo(Owner));
 }
 
 }  // namespace qrv
