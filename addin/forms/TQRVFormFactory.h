@@ -26,6 +26,8 @@ class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
 class TFrmFileDiff;
+class TFrmHistory;
+class TFrmHistoryDetails;
 class TFrmAdvancedGet;
 class TFrmAdvancedCheckout;
 class TFrmAdvancedUndo;
@@ -61,6 +63,9 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
   virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);
   virtual TFormPtr<TFrmAdvancedUndo> CreateFrmAdvancedUndo(vcl::TComponent* Owner);
+  // The history window ("History"), and its details dialog over a history window (not owned).
+  virtual TFormPtr<TFrmHistory> CreateFrmHistory();
+  virtual TFormPtr<TFrmHistoryDetails> CreateFrmHistoryDetails(TFrmHistory* History);
 
  protected:
   TQRVFormFactory() = default;

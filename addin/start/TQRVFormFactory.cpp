@@ -11,6 +11,8 @@
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
 #include "addin/viewers/TFrmFileDiff.h"
+#include "addin/viewers/TFrmHistory.h"
+#include "addin/viewers/TFrmHistoryDetails.h"
 #include "vcl/Forms.h"
 
 // The form factory's operations live here, above every subsystem, because they make the windows
@@ -91,6 +93,13 @@ TFormPtr<TFrmAdvancedCheckout> TQRVFormFactory::CreateFrmAdvancedCheckout(vcl::T
 }
 TFormPtr<TFrmAdvancedUndo> TQRVFormFactory::CreateFrmAdvancedUndo(vcl::TComponent* Owner) {
   return TFormPtr<TFrmAdvancedUndo>(new TFrmAdvancedUndo(Owner));
+}
+
+TFormPtr<TFrmHistory> TQRVFormFactory::CreateFrmHistory() {
+  return TFormPtr<TFrmHistory>(new TFrmHistory());
+}
+TFormPtr<TFrmHistoryDetails> TQRVFormFactory::CreateFrmHistoryDetails(TFrmHistory* History) {
+  return TFormPtr<TFrmHistoryDetails>(new TFrmHistoryDetails(nullptr, History));
 }
 
 }  // namespace qrv
