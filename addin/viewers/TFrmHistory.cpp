@@ -5,6 +5,7 @@
 
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/forms/TQRVHintWindow.h"
+#include "addin/operations/QRVHistoryWindow.h"
 #include "addin/operations/TQRVExecute.h"
 #include "addin/operations/TQRVExecuteFactory.h"
 #include "addin/sourcesafe/FileStateImages.h"
@@ -435,6 +436,14 @@ bool TFrmHistory::ShowHelpHint(std::string& HintStr, bool& CanShow, vcl::THintIn
   HintInfo.HintPos = vlbFileList->ClientToScreen({row.Left + imglFiles->Width() + 4, row.Top - 2});
   HintInfo.HintWindowClass = &TQRVHintWindow::StaticClass();
   return true;
+}
+
+void ShowHistoryWindow(TQRVItems* files, TQRVProject* project, const TQRVItems& selected) {
+  TFormPtr<TFrmHistory> history = QRVFormFactory()->CreateFrmHistory();
+  history->SetCaption("Show History");
+  history->SetHistoryFiles(files, project);
+  history->SelectFile(selected);
+  history->ShowModal();
 }
 
 }  // namespace qrv

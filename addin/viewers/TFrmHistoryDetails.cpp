@@ -88,6 +88,7 @@ TFrmHistoryDetails::TFrmHistoryDetails(vcl::TComponent* AOwner, TFrmHistory* his
     History->SelectOlder();
     ShowVersion(History->SelectedVersion());
   };
+  SetActiveControl(btnNext);
   AfterConstruction();
   if (History) ShowVersion(History->SelectedVersion());
 }
