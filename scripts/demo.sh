@@ -69,6 +69,12 @@ for shot in checkin:15-checkin-dialog add-files:16-add-dialog undo-checkout:17-u
             undo-checkout-applied:18-undo-applied select-project:19-select-project; do
   "$bin/addin-window" "${shot%%:*}" "$shots/${shot#*:}.png" >>"$out/demo.log" 2>&1 || status=$?
 done
+"$bin/addin-window" history "$shots/47-history.png" "$shots/48-history-details.png" >>"$out/demo.log" 2>&1 || status=$?
+# The difference window over two versions of the sample's files (SS.EXE's Diff, syntax colours).
+w="$bin/addin-window filediff"
+$w "$shots/31-file-difference-next.png" '$/Sample/Main.pas' 1 2 "shot:$shots/30-file-difference-window.png" next >>"$out/demo.log" 2>&1 || status=$?
+$w "$shots/32-file-difference-search.png" '$/Sample/Customers.pas' 1 2 find:customer >>"$out/demo.log" 2>&1 || status=$?
+$w "$shots/33-file-difference-form.png" '$/Sample/Main.dfm' 1 2 >>"$out/demo.log" 2>&1 || status=$?
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
 awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"

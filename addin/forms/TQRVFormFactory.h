@@ -30,6 +30,9 @@ class TFrmShareConfirm;
 class TFrmLabel;
 class TFrmExploreProj;
 class TFrmOptions;
+class TFrmFileDiff;
+class TFrmHistory;
+class TFrmHistoryDetails;
 class TFrmAdvancedGet;
 class TFrmAdvancedCheckout;
 class TFrmAdvancedUndo;
@@ -71,6 +74,12 @@ class TQRVFormFactory : public TSingleton {
   TFormPtr<TFrmLabel> CreateFrmLabel(ssapi::ComPtr<ssapi::IVSSDatabase> Database,
                                      ssapi::ComPtr<ssapi::IVSSItem> Item);
   TFormPtr<TFrmExploreProj> CreateFrmExploreProj(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  // The difference window over two files and SS.EXE's difference output between them.
+  virtual TFormPtr<TFrmFileDiff> CreateFrmFileDiff(const std::string& LeftFile,
+                                                   const std::string& RightFile,
+                                                   const std::string& DiffOutput,
+                                                   const std::string& LeftTitle,
+                                                   const std::string& RightTitle);
   // The advanced option panels of the file list dialogs, owned by the dialog (Owner).
   virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
   virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);
@@ -82,6 +91,9 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmFileListAdd> CreateFrmFileListAdd(TQRVProject* Project);
   // The SourceSafe strip of the IDE's open dialogs.
   virtual TFormPtr<TFrmOpenDialog> CreateFrmOpenDialog();
+  // The history window ("History"), and its details dialog over a history window (not owned).
+  virtual TFormPtr<TFrmHistory> CreateFrmHistory();
+  virtual TFormPtr<TFrmHistoryDetails> CreateFrmHistoryDetails(TFrmHistory* History);
 
  protected:
   TQRVFormFactory() = default;

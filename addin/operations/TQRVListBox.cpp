@@ -118,7 +118,8 @@ void TQRVListBox::DeleteString(int Index) {
 }
 
 void TQRVListBox::ResetContent() {
-  for (int i = 0; i < Count(); ++i) TCustomListBox::SetItemData(i, 0);
+  const int rows = Style() == vcl::lbVirtual ? 0 : Count();  // virtual rows keep no records
+  for (int i = 0; i < rows; ++i) TCustomListBox::SetItemData(i, 0);
   records_.clear();
   TCustomListBox::ResetContent();
 }
@@ -140,7 +141,7 @@ void TQRVListBox::SetHScrollBar(bool Value) {
 }
 
 void TQRVListBox::DestroyWidget() {
-  if (WidgetAllocated()) {
+  if (WidgetAllocated() && Style() != vcl::lbVirtual) {
     savedStates_.clear();
     for (int i = 0; i < Count(); ++i) savedStates_.push_back(State(i));
     statesSaved_ = true;

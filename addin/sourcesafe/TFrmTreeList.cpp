@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "addin/sourcesafe/FileStateImages.h"
 #include "addin/sourcesafe/QRVPaths.h"
 #include "addin/sourcesafe/QRVUtils.h"
 #include "rtl/Exception.h"
@@ -12,32 +13,6 @@ namespace qrv {
 
 RTL_DEFINE_CLASS(TFrmTreeList, TFrmTree)
 
-namespace {
-
-// A 16x16 page; a file checked out to another user carries a red mark, one checked out to the
-// logged-in user a green one.
-void AddFileImage(vcl::TImageList& Images, vcl::TColor Mark) {
-  vcl::TBitmap image(16, 16);
-  vcl::TCanvas* canvas = image.Canvas();
-  canvas->Brush()->SetColor(vcl::clFuchsia);
-  canvas->FillRect({0, 0, 16, 16});
-  canvas->Pen()->SetColor(vcl::clGray);
-  canvas->Brush()->SetColor(vcl::clWhite);
-  canvas->Polygon({{3, 1}, {10, 1}, {13, 4}, {13, 15}, {3, 15}});
-  for (int y = 5; y < 13; y += 2) {
-    canvas->MoveTo(5, y);
-    canvas->LineTo(11, y);
-  }
-  if (Mark != vcl::clNone) {
-    canvas->Pen()->SetColor(Mark);
-    canvas->Brush()->SetColor(Mark);
-    canvas->Rectangle(8, 9, 15, 16);
-  }
-  Images.AddMasked(&image, vcl::clFuchsia);
-}
-
-}  // namespace
-
 TFrmTreeList::TFrmTreeList(vcl::TComponent* AOwner, ssapi::ComPtr<ssapi::IVSSDatabase> Database)
     : TFrmTree(AOwner, std::move(Database)) {
   SetName("FrmTreeList");
@@ -45,9 +20,7 @@ TFrmTreeList::TFrmTreeList(vcl::TComponent* AOwner, ssapi::ComPtr<ssapi::IVSSDat
 
   imglFiles = new vcl::TImageList(this);
   imglFiles->SetName("imglFiles");
-  AddFileImage(*imglFiles, vcl::clNone);
-  AddFileImage(*imglFiles, vcl::clRed);
-  AddFileImage(*imglFiles, vcl::clGreen);
+  AddFileStateImages(*imglFiles);
 
   sbarTitle = new vcl::TStatusBar(this);
   sbarTitle->SetName("sbarTitle");

@@ -5,6 +5,7 @@
 #include "addin/core/EAssertionFailed.h"
 #include "addin/core/EQRVException.h"
 #include "addin/core/Globals.h"
+#include "addin/sourcesafe/IQRVViewCommands.h"
 #include "addin/sourcesafe/QRVPaths.h"
 #include "addin/sourcesafe/QRVProjectPaths.h"
 #include "addin/sourcesafe/QRVUtils.h"
@@ -42,14 +43,6 @@ bool LeadsIntoProject(const std::string& spec, ssapi::IVSSDatabase* database) {
   std::string parent = ExtractVSSParent(spec);
   if (parent.empty()) parent = "/";
   return static_cast<bool>(FindVSSProject(*database, parent));
-}
-
-[[noreturn]] void MissingViewer(const char* operation) {
-  TWaitCursor wait;
-  std::string message = "The viewer for ";
-  message += operation;
-  message += " is not installed";
-  throw EQRVException(message);
 }
 
 }  // namespace
@@ -201,10 +194,26 @@ void TQRVItem::Reload(bool force) {
   services->ReloadFile(local);
 }
 
-void TQRVItem::ViewVCSVersion() { MissingViewer("ViewVCSVersion"); }
-void TQRVItem::ViewFile() { MissingViewer("ViewFile"); }
-void TQRVItem::ShowDifferences() { MissingViewer("ShowDifferences"); }
-void TQRVItem::CompareVersions(TQRVItem&) { MissingViewer("CompareVersions"); }
+void TQRVItem::ViewVCSVersion() {
+  TWaitCursor wait;
+  CreateViewCommands()->ViewVCSVersion(*this);
+}
+
+void TQRVItem::ViewFile() {
+  TWaitCursor wait;
+  ssapi::ComPtr<ssapi::IVSSItem> vssItem = GetVSSItem();
+  CreateViewCommands()->ViewFile(GetLocalSpec(), vssItem && vssItem->Binary());
+}
+
+void TQRVItem::ShowDifferences() {
+  TWaitCursor wait;
+  CreateViewCommands()->ShowDifferences(*this);
+}
+
+void TQRVItem::CompareVersions(TQRVItem& other) {
+  TWaitCursor wait;
+  CreateViewCommands()->CompareVersions(*this, other);
+}
 
 TQRVFileState GetFileState(TQRVItem& item) {
   ssapi::ComPtr<ssapi::IVSSItem> vssItem = item.GetVSSItem();

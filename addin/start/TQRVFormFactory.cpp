@@ -18,6 +18,9 @@
 #include "addin/viewers/TFrmLabel.h"
 #include "addin/viewers/TFrmShare.h"
 #include "addin/viewers/TFrmShareConfirm.h"
+#include "addin/viewers/TFrmFileDiff.h"
+#include "addin/viewers/TFrmHistory.h"
+#include "addin/viewers/TFrmHistoryDetails.h"
 #include "vcl/Forms.h"
 
 // The form factory's operations live here, above every subsystem, because they make the windows
@@ -105,6 +108,15 @@ TFormPtr<TFrmExploreProj> TQRVFormFactory::CreateFrmExploreProj(
   return TFormPtr<TFrmExploreProj>(new TFrmExploreProj(nullptr, std::move(Database)));
 }
 
+TFormPtr<TFrmFileDiff> TQRVFormFactory::CreateFrmFileDiff(const std::string& LeftFile,
+                                                          const std::string& RightFile,
+                                                          const std::string& DiffOutput,
+                                                          const std::string& LeftTitle,
+                                                          const std::string& RightTitle) {
+  return TFormPtr<TFrmFileDiff>(
+      new TFrmFileDiff(nullptr, LeftFile, RightFile, DiffOutput, LeftTitle, RightTitle));
+}
+
 TFormPtr<TFrmAdvancedGet> TQRVFormFactory::CreateFrmAdvancedGet(vcl::TComponent* Owner) {
   return TFormPtr<TFrmAdvancedGet>(new TFrmAdvancedGet(Owner));
 }
@@ -135,6 +147,13 @@ TFormPtr<TFrmFileListCheckin> TQRVFormFactory::CreateFrmFileListCheckin(TQRVProj
 }
 TFormPtr<TFrmFileListAdd> TQRVFormFactory::CreateFrmFileListAdd(TQRVProject* Project) {
   return MakeFileDialog<TFrmFileListAdd>(Project);
+}
+
+TFormPtr<TFrmHistory> TQRVFormFactory::CreateFrmHistory() {
+  return TFormPtr<TFrmHistory>(new TFrmHistory());
+}
+TFormPtr<TFrmHistoryDetails> TQRVFormFactory::CreateFrmHistoryDetails(TFrmHistory* History) {
+  return TFormPtr<TFrmHistoryDetails>(new TFrmHistoryDetails(nullptr, History));
 }
 
 }  // namespace qrv

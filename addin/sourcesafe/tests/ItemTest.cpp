@@ -309,27 +309,27 @@ TEST_F(ItemTest, EveryConstructorOfTheDelphi4FactoryMakesTheDelphi4Item) {
   EXPECT_EQ(copy->GetSpec(), "/App/Main.pas");
 }
 
-TEST_F(ItemTest, ViewersNotInstalledAreNamedAndTheLiveCountIsChecked) {
-  auto item = QRVFactory()->CreateItemFromVCSPath("/App/Main.pas", Db());
-  auto other = QRVFactory()->CreateItemCopy(*item);
-  struct Case {
-    const char* name;
-    void (*run)(TQRVItem&, TQRVItem&);
-  };
-  const Case cases[] = {
-      {"ViewVCSVersion", [](TQRVItem& a, TQRVItem&) { a.ViewVCSVersion(); }},
-      {"ViewFile", [](TQRVItem& a, TQRVItem&) { a.ViewFile(); }},
-      {"ShowDifferences", [](TQRVItem& a, TQRVItem&) { a.ShowDifferences(); }},
-      {"CompareVersions", [](TQRVItem& a, TQRVItem& b) { a.CompareVersions(b); }},
-  };
-  for (const Case& c : cases) {
-    try {
-      c.run(*item, *other);
-      ADD_FAILURE() << c.name << " did nothing";
-    } catch (const EQRVException& e) {
-      EXPECT_EQ(std::string(e.what()),
-                std::string("The viewer for ") + c.name + " is not installed");
-    }
+// The view operations reach the view commands (their own tests are the viewers'): an unchanged
+// file is identical, a file SourceSafe does not hold is named, two versions of an item that
+// SourceSafe does not hold raise.
+TEST_F(ItemTest, ViewOperationsRunTheViewCommandsAndTheLiveCountIsChecked) {
+  auto project = QRVFactory()->CreateProject(kProject);
+  auto item = FromFile(kMain, project.get());
+  auto other = FromFile(kNew, project.get());
+  ASSERT_TRUE(item->IsInSourceControl());
+  ASSERT_FALSE(other->IsInSourceControl());
+  {
+    vcl::TTestRobot robot;
+    robot.ExpectMessage("The files are identical", vcl::mrOk)
+        .ExpectMessage(std::string(kNew) + " is not in SourceSafe", vcl::mrOk);
+    item->ShowDifferences();
+    other->ShowDifferences();
+  }
+  try {
+    other->CompareVersions(*item);
+    ADD_FAILURE() << "CompareVersions of a file SourceSafe does not hold";
+  } catch (const EQRVException& e) {
+    EXPECT_EQ(std::string(e.what()), "/App/New.pas is not in SourceSafe");
   }
   EXPECT_EQ(vcl::Screen()->Cursor(), vcl::crDefault);
   if (LiveItemCount() == 2) {
@@ -342,6 +342,7 @@ TEST_F(ItemTest, ViewersNotInstalledAreNamedAndTheLiveCountIsChecked) {
   }
   other.reset();
   item.reset();
+  project.reset();
   EXPECT_NO_THROW(AssertNoLiveItems());
 }
 

@@ -28,10 +28,12 @@ class TListBoxStrings : public rtl::TStrings {
   int Count() const override { return owner_->Count(); }
   std::string Get(int Index) const override {
     owner_->CheckIndex(Index);
+    if (owner_->style_ == lbVirtual) return {};  // the owner draws the rows
     return owner_->rows_[static_cast<std::size_t>(Index)].Text;
   }
   void Put(int Index, const std::string& S) override {
     owner_->CheckIndex(Index);
+    if (owner_->style_ == lbVirtual) return;
     // The text changes in place: the row keeps its data, selection and position.
     auto& row = owner_->rows_[static_cast<std::size_t>(Index)];
     row.Text = S;
@@ -136,7 +138,7 @@ class TListBoxWidget : public QAbstractScrollArea {
       int h = control_->RowHeight(i);
       TRect r{left, y, left + width, y + h};
       TOwnerDrawState state;
-      bool selected = control_->rows_[static_cast<std::size_t>(i)].Selected;
+      bool selected = control_->RowSelected(i);
       if (selected) state.Include(odSelected);
       if (focused && i == control_->itemIndex_) state.Include(odFocused);
       if (!control_->Enabled()) state.Include(odDisabled);
@@ -308,6 +310,7 @@ int TCustomListBox::SortedPosition(const std::string& Text) const {
 }
 
 int TCustomListBox::InsertRow(int Index, const std::string& Text) {
+  if (style_ == lbVirtual) throw rtl::Exception("A virtual list has no rows to insert into");
   if (Index < 0) Index = sorted_ ? SortedPosition(Text) : Count();
   rows_.insert(rows_.begin() + Index, TRow{Text, 0, false, -1});
   if (itemIndex_ >= Index) ++itemIndex_;
@@ -318,6 +321,7 @@ int TCustomListBox::InsertRow(int Index, const std::string& Text) {
 
 void TCustomListBox::RemoveRow(int Index) {
   CheckIndex(Index);
+  if (style_ == lbVirtual) throw rtl::Exception("A virtual list has no rows to delete");
   rows_.erase(rows_.begin() + Index);
   if (itemIndex_ == Index)
     itemIndex_ = multiSelect_ && Index < Count() ? Index : -1;
@@ -329,6 +333,7 @@ void TCustomListBox::RemoveRow(int Index) {
 
 void TCustomListBox::RemoveAllRows() {
   rows_.clear();
+  virtualCount_ = 0;
   itemIndex_ = -1;
   anchor_ = -1;
   topIndex_ = 0;
@@ -346,11 +351,13 @@ void TCustomListBox::ResetContent() { RemoveAllRows(); }
 
 std::intptr_t TCustomListBox::GetItemData(int Index) const {
   CheckIndex(Index);
+  if (style_ == lbVirtual) return 0;
   return rows_[static_cast<std::size_t>(Index)].Data;
 }
 
 void TCustomListBox::SetItemData(int Index, std::intptr_t Data) {
   CheckIndex(Index);
+  if (style_ == lbVirtual) return;
   rows_[static_cast<std::size_t>(Index)].Data = Data;
 }
 
@@ -361,6 +368,14 @@ void TCustomListBox::RowsChanged() {
 
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
   if (style_ == Value) return;
+  // Rows of their own and virtual rows do not mix: a change between them empties the list.
+  if ((style_ == lbVirtual) != (Value == lbVirtual)) {
+    rows_.clear();
+    virtualCount_ = 0;
+    itemIndex_ = anchor_ = -1;
+    topIndex_ = 0;
+    multiSelect_ = multiSelect_ && Value != lbVirtual;
+  }
   style_ = Value;
   for (TRow& row : rows_) row.Height = -1;
   RowsChanged();
@@ -387,6 +402,7 @@ int TCustomListBox::RowHeight(int Index) {
     case lbStandard:
       return DefaultRowHeight();
     case lbOwnerDrawFixed:
+    case lbVirtual:
       return itemHeight_;
     case lbOwnerDrawVariable: {
       TRow& row = rows_[static_cast<std::size_t>(Index)];
@@ -412,7 +428,8 @@ void TCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
   }
   canvas_->FillRect(Rect);
   if (State.Contains(odDisabled)) canvas_->Font()->SetColor(clGrayText);
-  canvas_->TextOut(Rect.Left + 2, Rect.Top, rows_[static_cast<std::size_t>(Index)].Text);
+  if (style_ != lbVirtual)
+    canvas_->TextOut(Rect.Left + 2, Rect.Top, rows_[static_cast<std::size_t>(Index)].Text);
 }
 
 void TCustomListBox::SetSorted(bool Value) {
@@ -437,9 +454,22 @@ void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
 
 // ---- Selection ----
 
+void TCustomListBox::SetCount(int Value) {
+  if (style_ != lbVirtual) return;
+  virtualCount_ = std::max(Value, 0);
+  if (itemIndex_ >= virtualCount_) itemIndex_ = -1;
+  if (anchor_ >= virtualCount_) anchor_ = -1;
+  RowsChanged();
+}
+
+bool TCustomListBox::RowSelected(int Index) const {
+  if (style_ == lbVirtual) return Index == itemIndex_;
+  return rows_[static_cast<std::size_t>(Index)].Selected;
+}
+
 void TCustomListBox::SetItemIndex(int Value) {
   if (Value < -1 || Value >= Count()) Value = -1;
-  if (!multiSelect_) {
+  if (!multiSelect_ && style_ != lbVirtual) {
     for (int i = 0; i < Count(); ++i) rows_[static_cast<std::size_t>(i)].Selected = i == Value;
   }
   itemIndex_ = Value;
@@ -449,7 +479,7 @@ void TCustomListBox::SetItemIndex(int Value) {
 }
 
 void TCustomListBox::SetMultiSelect(bool Value) {
-  if (multiSelect_ == Value) return;
+  if (multiSelect_ == Value || (Value && style_ == lbVirtual)) return;
   multiSelect_ = Value;
   for (int i = 0; i < Count(); ++i)
     rows_[static_cast<std::size_t>(i)].Selected = !Value && i == itemIndex_;
@@ -460,7 +490,7 @@ void TCustomListBox::SetExtendedSelect(bool Value) { extendedSelect_ = Value; }
 
 bool TCustomListBox::Selected(int Index) const {
   CheckIndex(Index);
-  return rows_[static_cast<std::size_t>(Index)].Selected;
+  return RowSelected(Index);
 }
 
 void TCustomListBox::SetSelected(int Index, bool Value) {
@@ -490,7 +520,9 @@ void TCustomListBox::SelectAll() {
 
 void TCustomListBox::SelectFromUser(int Index, bool Toggle, bool Range, bool Clicked) {
   if (Index < 0 || Index >= Count()) return;
-  if (!multiSelect_) {
+  if (style_ == lbVirtual) {
+    anchor_ = Index;
+  } else if (!multiSelect_) {
     for (int i = 0; i < Count(); ++i) rows_[static_cast<std::size_t>(i)].Selected = i == Index;
     anchor_ = Index;
   } else if (!extendedSelect_) {

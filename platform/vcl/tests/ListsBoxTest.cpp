@@ -403,3 +403,37 @@ TEST_F(ListBoxTest, TheRobotsMouseAndKeysActAsTheUsers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, AVirtualListOfAMillionRowsDrawsOnlyWhatShowsAndSelectsOneRow) {
+  Fill(3);
+  list->SetStyle(lbVirtual);  // rows of its own go
+  list->SetItemHeight(10);
+  list->SetCount(1000000);
+  EXPECT_EQ(list->Count(), 1000000);
+  EXPECT_EQ(list->Items()->Count(), 1000000);
+  EXPECT_THROW(list->Items()->Add("row"), rtl::Exception);
+  std::vector<int> drawn;
+  list->OnDrawItem = [&](TWinControl*, int Index, const TRect&, TOwnerDrawState State) {
+    drawn.push_back(Index);
+    EXPECT_EQ(State.Contains(odSelected), Index == 500004);
+  };
+  list->SetMultiSelect(true);  // a virtual list selects one row
+  EXPECT_FALSE(list->MultiSelect());
+  list->SetItemIndex(500004);
+  EXPECT_TRUE(list->Selected(500004));
+  EXPECT_FALSE(list->Selected(500003));
+  EXPECT_GT(list->TopIndex(), 499990);  // scrolled into view
+  Render(list);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_LE(drawn.size(), 11u);
+  EXPECT_EQ(drawn.front(), list->TopIndex());
+  list->Perform(WM_VSCROLL, MakeWParam(SB_BOTTOM, 0), 0);
+  EXPECT_GT(list->TopIndex(), 999990);
+  list->SetCount(5);
+  EXPECT_EQ(list->ItemIndex(), -1);  // the selected row is gone
+  EXPECT_EQ(list->TopIndex(), 0);
+}
+
+}  // namespace

@@ -87,6 +87,7 @@ std::string RegisterAddIn(const std::string& variantId, const std::filesystem::p
   const std::string loader = InstallBuiltFile(binDir, std::string("QRV") + kind.variantId + ".dll");
   // The map file beside the library names the place of the add-in's errors in its error report.
   InstallBuiltFile(binDir, std::string("Vss") + kind.variantId + ".map");
+  InstallBuiltFile(binDir, "Syntax.ini");  // the difference windows' syntax colouring
 
   const std::string addInKey = std::string("\\Software\\Brantmoor\\Quorvane\\") + kind.ideKey;
   win::TRegistry registry;

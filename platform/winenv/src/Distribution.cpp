@@ -39,7 +39,7 @@ std::string LayOutDistribution(const std::string& variantId, const std::filesyst
   if (!variant) throw EWinEnvError("no add-in is made for the host variant " + variantId);
   const std::string library = "Vss" + variant->Id;
   for (const std::string& name : {library + ".dll", library + ".map", "QRV" + variant->Id + ".dll",
-                                  std::string("Setup.exe")}) {
+                                  std::string("Setup.exe"), std::string("Syntax.ini")}) {
     const auto built = FindBuiltFile(binDir, name);
     if (!built) throw EWinEnvError(name + " is not in " + binDir.string() + "; build it first");
     CopyIntoEnvironment(*built, folder, name);

@@ -20,7 +20,10 @@
 
 namespace vcl {
 
-enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+// lbVirtual: a list without rows of its own (the system's no-data list box): Count is set, every
+// row is drawn by OnDrawItem at ItemHeight, and only one row is selected at a time. A list of a
+// million rows costs nothing per row.
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual };
 
 using TDrawItemEvent =
     std::function<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
@@ -35,7 +38,9 @@ class TCustomListBox : public TWinControl {
   // The rows; an entry's object is the row's data (GetItemData/SetItemData).
   rtl::TStrings* Items() const { return items_.get(); }
   void SetItems(const rtl::TStrings* Value);
-  int Count() const { return static_cast<int>(rows_.size()); }
+  int Count() const { return style_ == lbVirtual ? virtualCount_ : static_cast<int>(rows_.size()); }
+  // The number of rows of a virtual list (other lists ignore it).
+  void SetCount(int Value);
   void Clear();
 
   TListBoxStyle Style() const { return style_; }
@@ -122,6 +127,7 @@ class TCustomListBox : public TWinControl {
   void RemoveAllRows();
   int SortedPosition(const std::string& Text) const;
   void CheckIndex(int Index) const;
+  bool RowSelected(int Index) const;
   void RowsChanged();
   void ScrollFromMessage(bool Vertical, WORD Code, int Position);
   void ScrollToTop(int Value);
@@ -147,6 +153,7 @@ class TCustomListBox : public TWinControl {
   int horzPosition_ = 0;
   int scrollWidth_ = 0;
   int anchor_ = -1;  // start of a Shift range
+  int virtualCount_ = 0;
 };
 
 class TListBox : public TCustomListBox {

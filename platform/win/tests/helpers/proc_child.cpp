@@ -8,6 +8,8 @@
 //                                    to the file, then sleeps
 //   anything else                    writes its arguments, one a line, into the file that
 //                                    PROC_CHILD_ARGS names (when set) and ends with 2
+// With QRV_VIEWER_LOG set it is a viewer instead: it appends each file named by its arguments and
+// that file's content to the log, reports its first idle moment and stays a while.
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -28,6 +30,16 @@ void SleepMs(const char* ms) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (auto log = win::GetEnvironmentVariable("QRV_VIEWER_LOG")) {
+    for (int i = 1; i < argc; ++i) {
+      const std::string text = "file=" + std::string(argv[i]) + "\n" +
+                               win::ReadFileText(argv[i]).value_or("<unreadable>") + "\n";
+      if (!win::AppendFileText(*log, text)) return 3;
+    }
+    win::SignalInputIdle();
+    SleepMs("300");
+    return 0;
+  }
   const std::string command = argv[1];
   if (command == "exit" && argc == 3) return std::atoi(argv[2]);
   if (command == "sleep" && argc >= 3) {

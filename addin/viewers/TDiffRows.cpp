@@ -1,0 +1,86 @@
+#include "addin/viewers/TDiffRows.h"
+
+#include <cstdio>
+
+#include "addin/core/EQRVException.h"
+#include "win/Files.h"
+
+namespace qrv {
+
+void TDiffRows::LoadText(std::string text) {
+  text_ = std::move(text);
+  expanded_.clear();
+  rows_.clear();
+  lineRows_.clear();
+  const std::size_t size = text_.size();
+  std::size_t start = 0;
+  while (start < size) {
+    std::size_t end = start;
+    bool tabs = false;
+    while (end < size && text_[end] != '\r' && text_[end] != '\n') tabs |= text_[end++] == '\t';
+    TRow row{start, static_cast<std::uint32_t>(end - start),
+             static_cast<std::int32_t>(rows_.size() + 1), lkSame, false};
+    if (tabs) {
+      row.Offset = expanded_.size();
+      expanded_ += ExpandTabs(std::string_view(text_).substr(start, end - start));
+      row.Length = static_cast<std::uint32_t>(expanded_.size() - row.Offset);
+      row.Expanded = true;
+    }
+    rows_.push_back(row);
+    if (end < size && text_[end] == '\r') ++end;
+    if (end < size && text_[end] == '\n') ++end;
+    start = end;
+  }
+  lineCount_ = static_cast<int>(rows_.size());
+}
+
+void TDiffRows::LoadFile(const std::string& fileName) {
+  std::optional<std::string> text = win::ReadFileText(fileName);
+  if (!text) {
+    std::string message = "Can not read ";
+    message += fileName;
+    message += " - ";
+    message += win::SysErrorMessage(win::GetLastError());
+    throw EQRVException(message);
+  }
+  LoadText(std::move(*text));
+}
+
+std::string_view TDiffRows::LineText(int row) const {
+  const TRow& r = rows_[static_cast<std::size_t>(row)];
+  return std::string_view(r.Expanded ? expanded_ : text_).substr(r.Offset, r.Length);
+}
+
+std::string TDiffRows::NumberPrefix(int row) const {
+  const int line = LineNumber(row);
+  if (line == 0) return " ";
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, line - 1 <= 99999 ? "%-5d" : "%-6d", line);
+  return buffer;
+}
+
+std::string TDiffRows::RowText(int row) const {
+  std::string text = NumberPrefix(row);
+  text += LineText(row);
+  return text;
+}
+
+int TDiffRows::FindRow(int lineNumber) const {
+  if (lineNumber < 1 || lineNumber > lineCount_) return -1;
+  if (lineRows_.empty()) return lineNumber - 1;
+  return lineRows_[static_cast<std::size_t>(lineNumber - 1)];
+}
+
+std::string TDiffRows::ExpandTabs(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (c == '\t')
+      result.append(2, ' ');
+    else
+      result += c;
+  }
+  return result;
+}
+
+}  // namespace qrv
