@@ -1,3 +1,4 @@
+#include "addin/sourcesafe/TFrmOptions.h"
 #include "addin/operations/TQRVCommands.h"
 
 #include "addin/core/EQRVException.h"
@@ -55,7 +56,8 @@ void OpenWebSite() {
   if (result <= 32) ShowError("Can not start web browser!");
 }
 
-void TQRVCommands::ShowOptions() { RaiseNotBuiltYet("options dialog (TFrmOptions)"); }
+// The dialog sends the settings-changed broadcast when it has closed, whatever its answer.
+void TQRVCommands::ShowOptions() { TFrmOptions::Execute(); }
 
 // A help viewer that cannot be started is said, not ignored.
 void TQRVCommands::ShowHelp() {

@@ -1,3 +1,4 @@
+#include "addin/operations/QRVViewerWindows.h"
 #include "addin/operations/TQRVFilesCommands.h"
 
 #include "addin/core/Globals.h"
@@ -226,7 +227,12 @@ void TQRVFilesCommands::ShowHistory(bool allFiles) {
     ShowMessageBox("Nothing was found for this command!", vcl::MB_OK | vcl::MB_ICONWARNING);
     return;
   }
-  RaiseNotBuiltYet("history window (TFrmHistory)");
+  // The current item is the one chosen; the preset list and the tick mode serve one command.
+  std::unique_ptr<TQRVItems> selected = QRVFactory()->CreateItems();
+  if (currentItem_) selected->AddCopy(currentItem_.get());
+  preset_->Clear();
+  mode_ = 1;
+  ShowHistoryWindow(list.get(), project_, *selected);
 }
 
 bool TQRVFilesCommands::SynchronizeOnOpen() {

@@ -1,3 +1,4 @@
+#include "addin/operations/QRVViewerWindows.h"
 #include "addin/operations/TQRVProjectCommands.h"
 
 #include "addin/forms/TQRVFormFactory.h"
@@ -43,8 +44,11 @@ void TQRVProjectCommands::AddProject(TQRVProject* project) {
   files->AddFiles(true);
 }
 
-void TQRVProjectCommands::OpenShareDialog(TQRVProject*) {
-  RaiseNotBuiltYet("share dialog (TFrmShare)");
+void TQRVProjectCommands::OpenShareDialog(TQRVProject* project) {
+  TWaitCursor wait;
+  ssapi::ComPtr<ssapi::IVSSDatabase> database = DatabaseOf(project);
+  if (!database) return;
+  ShowShareWindow(std::move(database), project);
 }
 
 void TQRVProjectCommands::OpenFromDatabase(TQRVProject* project) {

@@ -1,3 +1,5 @@
+#include "addin/forms/TQRVFormFactory.h"
+#include "addin/sourcesafe/TFrmOptions.h"
 #include "addin/viewers/TFrmFileDiff.h"
 
 #include <algorithm>
@@ -338,7 +340,12 @@ void TFrmFileDiff::ViewFile(const std::string& FileName) {
 }
 
 void TFrmFileDiff::ShowDifferenceOptions() {
-  throw EQRVException("The options dialog is not installed");
+  TFormPtr<TFrmOptions> options = QRVFormFactory()->CreateFrmOptions();
+  options->ShowDiffViewerPageOnly();
+  if (options->ShowModal() != vcl::mrOk) return;
+  ReadSettings();
+  lbLeftPane->Repaint();
+  lbRightPane->Repaint();
 }
 
 // ---- Drawing ----

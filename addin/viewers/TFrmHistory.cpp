@@ -5,7 +5,7 @@
 
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/forms/TQRVHintWindow.h"
-#include "addin/operations/QRVHistoryWindow.h"
+#include "addin/operations/QRVViewerWindows.h"
 #include "addin/operations/TQRVExecute.h"
 #include "addin/operations/TQRVExecuteFactory.h"
 #include "addin/sourcesafe/FileStateImages.h"

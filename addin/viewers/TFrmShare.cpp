@@ -1,3 +1,5 @@
+#include "addin/forms/TQRVFormFactory.h"
+#include "addin/operations/QRVViewerWindows.h"
 #include "addin/viewers/TFrmShare.h"
 
 #include <algorithm>
@@ -273,6 +275,12 @@ bool TFrmShare::ShareOne(ssapi::IVSSItem& Item, ssapi::IVSSItem& Target) {
     question += "Continue?";
     return ShowMessageBox(question, vcl::MB_YESNO | vcl::MB_ICONQUESTION) == vcl::IDYES;
   }
+}
+
+void ShowShareWindow(ssapi::ComPtr<ssapi::IVSSDatabase> database, TQRVProject* project) {
+  TFormPtr<TFrmShare> dialog = QRVFormFactory()->CreateFrmShare(std::move(database));
+  dialog->SetTargetProject(project);
+  dialog->ShowModal();
 }
 
 }  // namespace qrv

@@ -29,6 +29,7 @@
 #include "addin/sourcesafe/tests/AssociationTestSupport.h"
 #include "hostide/Module.h"
 #include "rtl/DateTime.h"
+#include "vcl/ListBox.h"
 #include "vcl/RobotGTest.h"
 #include "vcl/StdCtrls.h"
 #include "win/EnvironmentVariables.h"
@@ -223,14 +224,15 @@ TEST_F(CommandsTest, HistoryWithoutSourceSafeFilesOnlyWarns) {
   });
   files_->ShowHistory(true);
   robot.Verify();
-  // With files, the window this version lacks is named.
+  // With files: the history window over them, modal, captioned for the command.
   files_->SetProject(project_.get());
-  try {
-    files_->ShowHistory(true);
-    ADD_FAILURE() << "no exception";
-  } catch (const EQRVException& e) {
-    EXPECT_NE(e.Message().find("history window (TFrmHistory)"), std::string::npos);
-  }
+  robot.ExpectForm("TFrmHistory", [](vcl::TCustomForm& form) {
+    EXPECT_EQ(form.Caption(), "Show History");
+    EXPECT_GT(vcl::FindIn<vcl::TListBox>(form, "vlbFileList")->Items()->Count(), 0);
+    form.SetModalResult(vcl::mrOk);
+  });
+  files_->ShowHistory(true);
+  robot.Verify();
 }
 
 // Adding a project: the login's database, the project picked (here made) in "Add project to

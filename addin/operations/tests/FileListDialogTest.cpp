@@ -276,9 +276,8 @@ TEST_F(FileListDialogTest, AFileKeptByAlwaysAddComesBackInTheNextList) {
   EXPECT_LT(next->IndexOfSpec("/Other/New.pas"), 0);
 }
 
-// A file that differs from SourceSafe is drawn bold; "Show &Diff.." shows its differences, and
-// until the viewers are installed says so instead of doing nothing.
-TEST_F(FileListDialogTest, ChangedFilesAreBoldAndShowDiffNeverFailsSilently) {
+// A file that differs from SourceSafe is drawn bold; "Show &Diff.." shows its differences.
+TEST_F(FileListDialogTest, ChangedFilesAreBoldAndShowDiffShowsTheirDifferences) {
   Database().VSSItem("$/App/C.pas", false)->Checkout("", kFiles[3], 0);
   Write(kFiles[3], "unit C;\r\n// changed\r\nend.\r\n");
   auto& form = Open(QRVFormFactory()->CreateFrmFileListCheckin(project.get()));
@@ -286,12 +285,10 @@ TEST_F(FileListDialogTest, ChangedFilesAreBoldAndShowDiffNeverFailsSilently) {
   EXPECT_FALSE(form.RowDiffers(2));
   form.btnDiff->Click();  // no selected row: nothing
   form.vlbFileList->SetItemIndex(3);
-  try {
-    form.btnDiff->Click();
-    ADD_FAILURE() << "no error";
-  } catch (const EQRVException& e) {
-    EXPECT_EQ(e.Message(), "The viewer for ShowDifferences is not installed");
-  }
+  vcl::TTestRobot robot;
+  robot.ExpectForm("TFrmFileDiff", [](vcl::TCustomForm& diff) { diff.Close(); });
+  form.btnDiff->Click();
+  robot.Verify();
 }
 
 // A row too wide for the list shows its full text as a hint over the row, 20 pixels right and 2 up;

@@ -259,12 +259,14 @@ TEST_P(HostIdeLoadTest, SourceSafeMenuFollowsTheProjectAndTheFile) {
                  "expect-menu \"S&ourceSafe|&Undo Check Out|&Customers.pas\" enabled yes\n"
                  "click-menu \"S&ourceSafe|&Remove From SourceSafe\"\n"
                  "expect-menu \"S&ourceSafe|&Remove From SourceSafe|&Customers.pas\" enabled yes\n"
-                 // Commands: the About box; a window this version lacks is named, never skipped.
+                 // Commands: the About box, the history window; a program that is missing is named.
                  "dialog TFrmAbout\n"
                  "  result OK\n"
                  "end\n"
                  "click-menu \"S&ourceSafe|Hel&p|A&bout...\"\n"
-                 "message \"The history window (TFrmHistory) is not part of this version\" OK\n"
+                 "dialog TFrmHistory\n"
+                 "  result OK\n"
+                 "end\n"
                  "click-menu \"S&ourceSafe|Show Histor&y...\"\n"
                  "message \"SSEXP.EXE' - \" OK\n"
                  "click-menu \"S&ourceSafe|Execute &SourceSafe\"\n"
