@@ -116,7 +116,8 @@ constexpr int kMaxOpenPrepared = 128;
 std::atomic<int> openPrepared{0};
 
 int OpenUnnamed(const std::filesystem::path& folder) {
-  // An unnamed file is named through its /proc link.
+  // An unnamed file is named through its /proc link where the kernel refuses its descriptor
+  // (LinkUnnamed): without /proc, the named temporary file is used.
   static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
   if (!linkable) {
     errno = ENOTSUP;
