@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -155,11 +156,13 @@ void SqliteLookup(benchmark::State& state) {
   if (sqlite3_prepare_v2(db,
                          "SELECT e.id, COUNT(c.user) FROM entries p JOIN entries e ON e.parent = "
                          "p.id LEFT JOIN checkouts c ON c.physical = e.physical WHERE p.parent = "
-                         "1 AND p.name = ? AND e.name = ? COLLATE NOCASE",
+                         "1 AND p.fold = ? AND e.fold = ?",
                          -1, &stmt, nullptr) != SQLITE_OK)
     std::abort();
+  // Names are matched by their folded form, which has an index (these names are ASCII).
   std::vector<std::pair<std::string, std::string>> specs;
-  for (const std::string& spec : RandomSpecs()) {
+  for (std::string spec : RandomSpecs()) {
+    for (char& c : spec) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::size_t slash = spec.find('/', 2);
     specs.emplace_back(spec.substr(2, slash - 2), spec.substr(slash + 1));
   }

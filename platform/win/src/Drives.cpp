@@ -290,12 +290,15 @@ fs::path ToHostPath(std::string_view windowsPath, bool* missing) {
   if (drive == drives->end())
     PathError(windowsPath, "is on drive " + std::string(1, letter) + ":, which is not mapped");
   const std::vector<std::string> parts = NormalComponents(windowsPath.substr(3));
-  fs::path exact = drive->second;
+  // Built as text: a path appended to part by part parses itself again at every step.
+  std::string exactText = drive->second.native();
   for (const std::string& part : parts) {
     if (HasInvalidCharacter(part))
       PathError(windowsPath, "holds a character that names cannot have", ERROR_INVALID_NAME);
-    exact /= part;
+    if (exactText.empty() || exactText.back() != '/') exactText += '/';
+    exactText += part;
   }
+  fs::path exact(std::move(exactText));
   // Where every name exists as written, each one is its own match. Most paths are that, or name a
   // new file in a folder that exists as written: two look-ups then instead of one per name, and
   // one where the folder is indexed (the index knows whether the name exists as written).

@@ -116,7 +116,8 @@ constexpr int kMaxOpenPrepared = 128;
 std::atomic<int> openPrepared{0};
 
 int OpenUnnamed(const std::filesystem::path& folder) {
-  // An unnamed file is named through its /proc link.
+  // An unnamed file is named through its /proc link where the kernel refuses its descriptor
+  // (LinkUnnamed): without /proc, the named temporary file is used.
   static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
   if (!linkable) {
     errno = ENOTSUP;
@@ -131,6 +132,23 @@ int OpenUnnamed(const std::filesystem::path& folder) {
       ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
   if (fd < 0) openPrepared.fetch_sub(1);
   return fd;
+}
+
+// Gives the unnamed file fd the name to. Linux 6.10 and later let the file's owner link it by
+// its descriptor; earlier ones only a process that may read any folder, and everyone else goes
+// through its /proc link, which costs a path look-up more. An earlier kernel answers ENOENT, as
+// a missing folder does: what the /proc link then does tells the two apart.
+int LinkUnnamed(int fd, const std::filesystem::path& to) {
+  static std::atomic<bool> byDescriptor{true};
+  if (byDescriptor.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT) return -1;
+  }
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  const int result = ::linkat(AT_FDCWD, self, AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+  if (result == 0) byDescriptor.store(false, std::memory_order_relaxed);
+  return result;
 }
 
 }  // namespace
@@ -197,9 +215,7 @@ TPreparedFile::~TPreparedFile() {
 
 void TPreparedFile::Commit() {
   if (unnamed_ >= 0) {
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", unnamed_);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (LinkUnnamed(unnamed_, target_) == 0) {
       Discard();
       committed_ = true;
       return;
@@ -209,7 +225,7 @@ void TPreparedFile::Commit() {
     const int error = errno;
     temp_ =
         target_.parent_path() / ("." + target_.filename().string() + ".ss" + RandomHex() + ".tmp");
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (LinkUnnamed(unnamed_, temp_) != 0) {
       temp_.clear();
       FileError("replace", target_, error == EEXIST ? errno : error);
     }

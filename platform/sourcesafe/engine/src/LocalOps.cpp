@@ -109,20 +109,29 @@ std::string TDatabase::Get(TItemId id, const std::string& localSpec, const TGetO
   bool mine = false;
   {
     TTransaction transaction(store_->db, TTransaction::Read);
-    // The item's row without its path (which only a message would need), and the version's
-    // content and times in one statement: a Get of many files runs these once per file.
-    TItemInfo item = store_->ReadItem(id, false);
-    if (item.type != TItemType::File) store_->RequireFile(id);  // raises, naming the project
-    const int version = options.version ? options.version : item.versionNumber;
+    // The item, the version's times, its content and whether the user has the file checked out,
+    // in one statement: a Get of many files runs it once per file. The item's path (a walk to the
+    // root) is read only for a message.
     auto row = store_->db.Query(
-        "SELECT content, date, mtime FROM versions WHERE physical = ? AND number = ?");
-    row.Bind(1, item.physical).Bind(2, version);
-    if (!row.Step()) Raise(kItemNotFound, "Version " + std::to_string(version) + " not found");
-    if (row.IsNull(0)) Raise(kNotAFile, "The version has no content");
-    times.date = row.Double(1);
-    times.mtime = row.Double(2);
-    content = store_->ReadContent(row.Int(0));
-    mine = store_->MyCheckout(item.physical).has_value();
+        "SELECT p.type, v.number IS NOT NULL, v.content IS NULL, v.date, v.mtime, "
+        "c.id IS NOT NULL, c.data, c.size, c.crc, "
+        "EXISTS(SELECT 1 FROM checkouts k WHERE k.physical = p.id AND k.user = ?3), "
+        "CASE WHEN ?2 <> 0 THEN ?2 WHEN e.pinned <> 0 THEN e.pinned ELSE p.latest END "
+        "FROM entries e JOIN physical p ON p.id = e.physical "
+        "LEFT JOIN versions v ON v.physical = p.id AND v.number = "
+        "CASE WHEN ?2 <> 0 THEN ?2 WHEN e.pinned <> 0 THEN e.pinned ELSE p.latest END "
+        "LEFT JOIN contents c ON c.id = v.content WHERE e.id = ?1");
+    row.Bind(1, id).Bind(2, options.version).Bind(3, store_->user);
+    if (!row.Step()) Raise(kItemNotFound, "The item no longer exists in the SourceSafe database");
+    if (row.Int(0) == 0) store_->RequireFile(id);  // raises, naming the project
+    if (row.Int(1) == 0)
+      Raise(kItemNotFound, "Version " + std::to_string(row.Int(10)) + " not found");
+    if (row.Int(2) != 0) Raise(kNotAFile, "The version has no content");
+    if (row.Int(5) == 0) Raise(kUnexpected, "A version's content is missing from the database");
+    times.date = row.Double(3);
+    times.mtime = row.Double(4);
+    content = CheckedContent(row, 6);
+    mine = row.Int(9) != 0;
     transaction.Commit();
   }
   std::string local = ResolveLocal(*this, id, localSpec);

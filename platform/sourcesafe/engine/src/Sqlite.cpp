@@ -52,23 +52,35 @@ int OnBusy(void* timeoutMs, int count) {
 constexpr std::size_t kCounterFileSize = 4096;
 }  // namespace
 
+TChangeCounter::TChangeCounter(std::filesystem::path file)
+    : file_(std::move(file)), name_(file_.filename().string()) {
+  // The folder of the database files, held open: the counter's name is looked up in it on every
+  // read, and a look-up of one name costs a fraction of a whole path's. The folder SQLite opened
+  // its files in is the one whose counter counts their changes.
+  const std::filesystem::path folder = file_.parent_path();
+  folder_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 TChangeCounter::~TChangeCounter() {
   if (map_) ::munmap(map_, kCounterFileSize);
+  if (folder_ >= 0) ::close(folder_);
 }
 
 std::uint64_t* TChangeCounter::Map() {
-  // The file may have been replaced (a restored database): the path decides, not the mapping.
+  // The file may have been replaced (a restored database): the name decides, not the mapping.
+  const int folder = folder_ >= 0 ? folder_ : AT_FDCWD;
+  const char* name = folder_ >= 0 ? name_.c_str() : file_.c_str();
   struct stat st {};
-  if (::stat(file_.c_str(), &st) == 0 && map_ && st.st_dev == device_ && st.st_ino == inode_ &&
+  if (::fstatat(folder, name, &st, 0) == 0 && map_ && st.st_dev == device_ && st.st_ino == inode_ &&
       st.st_size >= static_cast<off_t>(kCounterFileSize))
     return static_cast<std::uint64_t*>(map_);
   if (map_) ::munmap(map_, kCounterFileSize);
   map_ = nullptr;
   writable_ = true;
-  int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     writable_ = false;
-    fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) return nullptr;
   if (::fstat(fd, &st) == 0 && st.st_size < static_cast<off_t>(kCounterFileSize) && writable_)
@@ -228,6 +240,7 @@ TSqlite::TSqlite(const std::filesystem::path& file, bool create)
 
 TSqlite::~TSqlite() {
   for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
+  for (auto& [sql, stmt] : controls_) sqlite3_finalize(stmt);
   sqlite3_close(db_);
 }
 
@@ -257,8 +270,18 @@ void TSqlite::Exec(const char* sql) {
 }
 
 int TSqlite::Control(const char* sql) {
+  // Prepared once: every look-up outside a batch runs in a transaction of its own, and parsing
+  // BEGIN and COMMIT again each time costs as much as a small query. The authorizer sees the
+  // statement when it is prepared, also when SQLite prepares it again after a schema change.
   controlAllowed_ = true;
-  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  sqlite3_stmt*& stmt = controls_[sql];
+  int rc = stmt ? SQLITE_OK
+                : sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
   controlAllowed_ = false;
   return rc;
 }

@@ -35,7 +35,7 @@ class TSqlite;
 // "begun" once it is done.
 class TChangeCounter {
  public:
-  explicit TChangeCounter(std::filesystem::path file) : file_(std::move(file)) {}
+  explicit TChangeCounter(std::filesystem::path file);
   ~TChangeCounter();
   TChangeCounter(const TChangeCounter&) = delete;
   TChangeCounter& operator=(const TChangeCounter&) = delete;
@@ -53,6 +53,8 @@ class TChangeCounter {
   std::uint64_t* Map();  // the two counts, nullptr when unavailable
 
   std::filesystem::path file_;
+  std::string name_;  // file_'s name in folder_
+  int folder_ = -1;   // O_PATH descriptor of file_'s folder; -1: file_ is looked up whole
   void* map_ = nullptr;
   bool writable_ = false;
   dev_t device_ = 0;
@@ -138,6 +140,7 @@ class TSqlite {
     bool inUse = false;
   };
   std::map<const char*, TCached> cache_;
+  std::map<const char*, sqlite3_stmt*> controls_;  // BEGIN, COMMIT, ROLLBACK
   int transactionDepth_ = 0;
   int busyTimeoutMs_ = 60000;
   bool writeTransaction_ = false;

@@ -343,9 +343,13 @@ std::string TStore::ReadContent(std::int64_t contentId) {
   auto row = db.Query("SELECT data, size, crc FROM contents WHERE id = ?");
   row.Bind(1, contentId);
   if (!row.Step()) Raise(kUnexpected, "A version's content is missing from the database");
-  std::string data = row.Blob(0);
-  if (static_cast<std::int64_t>(data.size()) != row.Int(1) ||
-      Crc32(data) != static_cast<std::uint32_t>(row.Int(2)))
+  return CheckedContent(row, 0);
+}
+
+std::string CheckedContent(const TStatement& row, int column) {
+  std::string data = row.Blob(column);
+  if (static_cast<std::int64_t>(data.size()) != row.Int(column + 1) ||
+      Crc32(data) != static_cast<std::uint32_t>(row.Int(column + 2)))
     Raise(kUnexpected, "A version's content is damaged in the database");
   return data;
 }

@@ -35,6 +35,9 @@ TItemInfo ItemFromRow(const TStatement& row);
 #define QRV_CHECKOUT_SELECT \
   "SELECT user, machine, local_spec, date, version, comment, exclusive FROM checkouts "
 TCheckoutInfo CheckoutFromRow(const TStatement& row);
+// A content's data from the columns data, size, crc starting at column; raises when it does not
+// match its size or checksum.
+std::string CheckedContent(const TStatement& row, int column);
 
 // The layout of the data file that this engine writes (meta "schema"). Version 1 compared names
 // with SQLite's ASCII-only NOCASE; version 2 keeps each name's folded form beside it.

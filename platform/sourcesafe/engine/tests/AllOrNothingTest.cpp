@@ -196,6 +196,35 @@ TEST_F(EngineTest, ABatchOfManyGetsNamesEveryFileAtItsCommitAndLeavesNoTemporary
   EXPECT_EQ(FilesIn("dropped"), 0);
 }
 
+TEST_F(EngineTest, AGetThatCannotFetchSaysWhyAndWritesNothing) {
+  auto ids = AddFiles(2);
+  struct Case {
+    const char* name;
+    sourcesafe::TItemId id;
+    int version;
+    const char* sql;  // run on the data file first
+    sourcesafe::TErrorCode code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"project", 2, 0, "", sourcesafe::kNotAFile, "$/P is a project, not a file"},
+      {"unknown item", 9999, 0, "", sourcesafe::kItemNotFound, "no longer exists"},
+      {"unknown version", ids[0], 7, "", sourcesafe::kItemNotFound, "Version 7 not found"},
+      {"damaged", ids[0], 0, "UPDATE contents SET crc = (crc + 1) % 4294967296",
+       sourcesafe::kUnexpected, "content is damaged"},
+      {"missing", ids[1], 0, "DELETE FROM contents", sourcesafe::kUnexpected, "content is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.sql) RunSql(dataFile_, c.sql);
+    const ESourceSafeError error =
+        ErrorOf([&] { admin_->Get(c.id, Local("got/file.txt"), {.version = c.version}); });
+    EXPECT_EQ(error.Code(), c.code);
+    EXPECT_NE(error.Message().find(c.message), std::string::npos) << error.Message();
+    EXPECT_EQ(FilesIn("got"), 0);
+  }
+}
+
 TEST_F(EngineTest, ACheckinWithConflictsWhoseCommitFailsLeavesTheLocalFileAlone) {
   admin_->AddUser("Bob", "");
   auto ids = AddFiles(1);
