@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
       text->Lines()->SetText(*content);
     else
       app->MessageBox("Cannot find the " + file + " file.", "Notepad",
-                                     vcl::MB_OK | vcl::MB_ICONWARNING);
+                      vcl::MB_OK | vcl::MB_ICONWARNING);
   }
   form->SetCaption(caption + " - Notepad");
   form->Show();
