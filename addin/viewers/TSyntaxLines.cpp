@@ -55,7 +55,12 @@ TSyntaxLines::TSyntaxLines(const std::string& fileName, const TDiffRows& rows) :
   std::vector<TSpan> runs;
   for (int row = 0; row < rows.Count(); ++row) {
     openAtStart_[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(openBlock);
-    if (!rows.IsFiller(row)) ClassifyLine(rows.LineText(row), runs, openBlock);  // fillers keep it
+    if (rows.IsFiller(row)) continue;  // fillers keep the state
+    // A row holding none of the markers that could change the state keeps it without being cut
+    // into runs (a marker is only ever found inside a run, so it must occur in the text).
+    const std::string_view text = rows.LineText(row);
+    if (FindMarker(openBlock == -1 ? blockStarts_ : blockEnds_, text) == -1) continue;
+    ClassifyLine(text, runs, openBlock);
   }
 }
 
