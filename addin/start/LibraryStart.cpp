@@ -6,6 +6,7 @@
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/forms/TQRVHintManager.h"
 #include "addin/operations/TQRVConvertFactory.h"
+#include "addin/operations/TQRVExecuteFactory.h"
 #include "addin/operations/TQRVFileListBuilderFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/sourcesafe/TLoginFormManager.h"
@@ -31,11 +32,12 @@ void RegisterD4Classes() {
   Register<TQRVD4ConvertFactory, TQRVConvertFactory>();
 }
 
-// The C++Builder 4 build also lists the form factory under itself: such a row changes nothing but
+// The C++Builder 4 build also lists the factories under themselves: such a row changes nothing but
 // shows in the registration list.
 void RegisterB4Classes() {
   Register<TQRVB4Factory, TQRVFactory>();
   Register<TQRVB4RegFactory, TQRVRegFactory>();
+  Register<TQRVExecuteFactory, TQRVExecuteFactory>();
   Register<TQRVFormFactory, TQRVFormFactory>();
   Register<TQRVFileListBuilderFactory, TQRVFileListBuilderFactory>();
   Register<TQRVB4Globals, TQRVGlobals>();

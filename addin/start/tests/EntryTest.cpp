@@ -42,7 +42,7 @@ TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
       SingletonRegistry().RegistrationNames(),
       (std::vector<std::string>{
           "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
-          "TQRVFormFactory=TQRVFormFactory",
+          "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
           "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory", "TQRVGlobals=TQRVB4Globals",
           "TQRVExceptionHandler=TQRVExceptionHandler", "TQRVHintManager=TQRVHintManager",
           "TLoginFormManager=TLoginFormManager", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
