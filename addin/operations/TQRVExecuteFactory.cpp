@@ -2,6 +2,8 @@
 
 #include "addin/operations/TQRVExecuteCheckOut.h"
 #include "addin/operations/TQRVExecuteGet.h"
+#include "addin/operations/TQRVExecuteSyncClose.h"
+#include "addin/operations/TQRVExecuteSynchronize.h"
 
 namespace qrv {
 
@@ -15,6 +17,14 @@ TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateGet() {
 
 TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateCheckOut() {
   return TExecutePtr<TQRVExecute>(new TQRVExecuteCheckOut);
+}
+
+TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateSynchronize() {
+  return TExecutePtr<TQRVExecute>(new TQRVExecuteSynchronize);
+}
+
+TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateSyncClose() {
+  return TExecutePtr<TQRVExecute>(new TQRVExecuteSyncClose);
 }
 
 }  // namespace qrv
