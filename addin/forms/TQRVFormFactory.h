@@ -23,6 +23,11 @@ class TFrmOpenFromSS;
 class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
+class TQRVProject;
+class TFrmFileListNoComment;
+class TFrmFileListComment;
+class TFrmFileListCheckin;
+class TFrmFileListAdd;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -45,6 +50,11 @@ class TQRVFormFactory : public TSingleton {
       ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmAddProject> CreateFrmAddProject(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmOtherFiles> CreateFrmOtherFiles(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  // The file list dialogs for a command about the project (not owned; may be nullptr).
+  virtual TFormPtr<TFrmFileListNoComment> CreateFrmFileListNoComment(TQRVProject* Project);
+  virtual TFormPtr<TFrmFileListComment> CreateFrmFileListComment(TQRVProject* Project);
+  virtual TFormPtr<TFrmFileListCheckin> CreateFrmFileListCheckin(TQRVProject* Project);
+  virtual TFormPtr<TFrmFileListAdd> CreateFrmFileListAdd(TQRVProject* Project);
 
  protected:
   TQRVFormFactory() = default;

@@ -2,6 +2,8 @@
 
 #include "addin/forms/TFrmScanDebug.h"
 #include "addin/operations/TFrmExecuteLog.h"
+#include "addin/operations/TFrmFileListAdd.h"
+#include "addin/operations/TFrmFileListNoComment.h"
 #include "addin/sourcesafe/TFrmAbout.h"
 #include "addin/sourcesafe/TFrmAddProject.h"
 #include "addin/sourcesafe/TFrmLogin.h"
@@ -70,6 +72,28 @@ TFormPtr<TFrmAddProject> TQRVFormFactory::CreateFrmAddProject(
 TFormPtr<TFrmOtherFiles> TQRVFormFactory::CreateFrmOtherFiles(
     ssapi::ComPtr<ssapi::IVSSDatabase> Database) {
   return MakeTreeDialog<TFrmOtherFiles>(std::move(Database));
+}
+
+namespace {
+template <class T>
+TFormPtr<T> MakeFileDialog(TQRVProject* Project) {
+  TFormPtr<T> dialog(new T(nullptr, Project));
+  dialog->AfterConstruction();
+  return dialog;
+}
+}  // namespace
+
+TFormPtr<TFrmFileListNoComment> TQRVFormFactory::CreateFrmFileListNoComment(TQRVProject* Project) {
+  return MakeFileDialog<TFrmFileListNoComment>(Project);
+}
+TFormPtr<TFrmFileListComment> TQRVFormFactory::CreateFrmFileListComment(TQRVProject* Project) {
+  return MakeFileDialog<TFrmFileListComment>(Project);
+}
+TFormPtr<TFrmFileListCheckin> TQRVFormFactory::CreateFrmFileListCheckin(TQRVProject* Project) {
+  return MakeFileDialog<TFrmFileListCheckin>(Project);
+}
+TFormPtr<TFrmFileListAdd> TQRVFormFactory::CreateFrmFileListAdd(TQRVProject* Project) {
+  return MakeFileDialog<TFrmFileListAdd>(Project);
 }
 
 }  // namespace qrv
