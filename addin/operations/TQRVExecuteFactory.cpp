@@ -1,5 +1,7 @@
 #include "addin/operations/TQRVExecuteFactory.h"
 
+#include "addin/operations/TQRVExecuteAddFile.h"
+#include "addin/operations/TQRVExecuteCheckIn.h"
 #include "addin/operations/TQRVExecuteCheckOut.h"
 #include "addin/operations/TQRVExecuteGet.h"
 #include "addin/operations/TQRVExecuteSyncClose.h"
@@ -17,6 +19,14 @@ TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateGet() {
 
 TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateCheckOut() {
   return TExecutePtr<TQRVExecute>(new TQRVExecuteCheckOut);
+}
+
+TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateCheckIn() {
+  return TExecutePtr<TQRVExecute>(new TQRVExecuteCheckIn);
+}
+
+TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateAddFile() {
+  return TExecutePtr<TQRVExecute>(new TQRVExecuteAddFile);
 }
 
 TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateSynchronize() {

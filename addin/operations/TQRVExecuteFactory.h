@@ -13,6 +13,8 @@ class TQRVExecuteFactory : public TSingleton {
  public:
   virtual TExecutePtr<TQRVExecute> CreateGet();
   virtual TExecutePtr<TQRVExecute> CreateCheckOut();
+  virtual TExecutePtr<TQRVExecute> CreateCheckIn();
+  virtual TExecutePtr<TQRVExecute> CreateAddFile();
   virtual TExecutePtr<TQRVExecute> CreateSynchronize();
   virtual TExecutePtr<TQRVExecute> CreateSyncClose();
 
