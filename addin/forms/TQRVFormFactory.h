@@ -28,6 +28,7 @@ class TFrmFileListNoComment;
 class TFrmFileListComment;
 class TFrmFileListCheckin;
 class TFrmFileListAdd;
+class TFrmSynchronize;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -55,6 +56,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmFileListComment> CreateFrmFileListComment(TQRVProject* Project);
   virtual TFormPtr<TFrmFileListCheckin> CreateFrmFileListCheckin(TQRVProject* Project);
   virtual TFormPtr<TFrmFileListAdd> CreateFrmFileListAdd(TQRVProject* Project);
+  // The synchronize dialog, made without a project.
+  virtual TFormPtr<TFrmSynchronize> CreateFrmSynchronize();
 
  protected:
   TQRVFormFactory() = default;
