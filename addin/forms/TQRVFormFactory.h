@@ -29,6 +29,9 @@ class TFrmFileListComment;
 class TFrmFileListCheckin;
 class TFrmFileListAdd;
 class TFrmSynchronize;
+class TFrmAdvancedGet;
+class TFrmAdvancedCheckout;
+class TFrmAdvancedUndo;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -58,6 +61,10 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmFileListAdd> CreateFrmFileListAdd(TQRVProject* Project);
   // The synchronize dialog, made without a project.
   virtual TFormPtr<TFrmSynchronize> CreateFrmSynchronize();
+  // The advanced option panels of the file list dialogs, owned by the dialog (Owner).
+  virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedUndo> CreateFrmAdvancedUndo(vcl::TComponent* Owner);
 
  protected:
   TQRVFormFactory() = default;

@@ -1,6 +1,7 @@
 #include "addin/forms/TQRVFormFactory.h"
 
 #include "addin/forms/TFrmScanDebug.h"
+#include "addin/operations/TFrmAdvanced.h"
 #include "addin/operations/TFrmExecuteLog.h"
 #include "addin/operations/TFrmFileListAdd.h"
 #include "addin/operations/TFrmFileListNoComment.h"
@@ -98,6 +99,15 @@ TFormPtr<TFrmFileListAdd> TQRVFormFactory::CreateFrmFileListAdd(TQRVProject* Pro
 }
 TFormPtr<TFrmSynchronize> TQRVFormFactory::CreateFrmSynchronize() {
   return MakeFileDialog<TFrmSynchronize>(nullptr);
+}
+TFormPtr<TFrmAdvancedGet> TQRVFormFactory::CreateFrmAdvancedGet(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedGet>(new TFrmAdvancedGet(Owner));
+}
+TFormPtr<TFrmAdvancedCheckout> TQRVFormFactory::CreateFrmAdvancedCheckout(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedCheckout>(new TFrmAdvancedCheckout(Owner));
+}
+TFormPtr<TFrmAdvancedUndo> TQRVFormFactory::CreateFrmAdvancedUndo(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedUndo>(new TFrmAdvancedUndo(Owner));
 }
 
 }  // namespace qrv
