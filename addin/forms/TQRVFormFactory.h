@@ -23,15 +23,15 @@ class TFrmOpenFromSS;
 class TFrmOpenFromVCS;
 class TFrmAddProject;
 class TFrmOtherFiles;
+class TFrmAdvancedGet;
+class TFrmAdvancedCheckout;
+class TFrmAdvancedUndo;
 class TQRVProject;
 class TFrmFileListNoComment;
 class TFrmFileListComment;
 class TFrmFileListCheckin;
 class TFrmFileListAdd;
 class TFrmSynchronize;
-class TFrmAdvancedGet;
-class TFrmAdvancedCheckout;
-class TFrmAdvancedUndo;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -54,6 +54,10 @@ class TQRVFormFactory : public TSingleton {
       ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmAddProject> CreateFrmAddProject(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
   virtual TFormPtr<TFrmOtherFiles> CreateFrmOtherFiles(ssapi::ComPtr<ssapi::IVSSDatabase> Database);
+  // The advanced option panels of the file list dialogs, owned by the dialog (Owner).
+  virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);
+  virtual TFormPtr<TFrmAdvancedUndo> CreateFrmAdvancedUndo(vcl::TComponent* Owner);
   // The file list dialogs for a command about the project (not owned; may be nullptr).
   virtual TFormPtr<TFrmFileListNoComment> CreateFrmFileListNoComment(TQRVProject* Project);
   virtual TFormPtr<TFrmFileListComment> CreateFrmFileListComment(TQRVProject* Project);
@@ -61,10 +65,6 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmFileListAdd> CreateFrmFileListAdd(TQRVProject* Project);
   // The synchronize dialog, made without a project.
   virtual TFormPtr<TFrmSynchronize> CreateFrmSynchronize();
-  // The advanced option panels of the file list dialogs, owned by the dialog (Owner).
-  virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
-  virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);
-  virtual TFormPtr<TFrmAdvancedUndo> CreateFrmAdvancedUndo(vcl::TComponent* Owner);
 
  protected:
   TQRVFormFactory() = default;

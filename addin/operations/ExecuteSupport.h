@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "ota/ToolIntf.h"
+
 #include "addin/core/EQRVException.h"
+#include "addin/core/Globals.h"
 #include "addin/operations/TQRVExecute.h"
 #include "addin/sourcesafe/TQRVItem.h"
 #include "addin/sourcesafe/TQRVItems.h"
@@ -21,6 +24,14 @@ inline ssapi::ComPtr<ssapi::IVSSItem> RequireVSSItem(TQRVExecute& operation, int
     throw EQRVException(message);
   }
   return vssItem;
+}
+
+// Saves the file when the IDE has it open (the item's SaveInIDE); true when there is nothing to
+// save. The IDE's SaveFile refuses a file it does not have open, so it is asked only about its own.
+inline bool SaveIfOpenInIDE(TQRVItem& item) {
+  ota::TIToolServices* services = QRVGlobals()->ToolServices;
+  if (!services || !services->IsFileOpen(item.GetLocalSpec())) return true;
+  return item.SaveInIDE();
 }
 
 }  // namespace qrv

@@ -1,5 +1,6 @@
 #include "addin/operations/TFrmFileList.h"
 
+#include "addin/operations/TFrmAdvanced.h"
 #include "addin/operations/TQRVExecute.h"
 #include "addin/sourcesafe/QRVUtils.h"
 #include "addin/sourcesafe/TQRVAssoc.h"
@@ -106,8 +107,7 @@ vcl::TButton* TFrmFileList::AddButton(const char* Name, const char* Caption, con
 }
 
 void TFrmFileList::FlagsChanged() {
-  // The panels edit the operation's own flag set in place; the set in use stays that one.
-  if (operation_) flags_ = operation_->GetFlags();
+  if (advancedPanel_ && advancedPanel_->Flags) flags_ = advancedPanel_->Flags;
 }
 
 bool TFrmFileList::GetSelectAllMode() { return btnSelectAll->Tag() != 0; }
@@ -123,12 +123,15 @@ void TFrmFileList::SetFiles(TQRVItems* List, TQRVExecute* Operation) {
   list_ = List;
   operation_ = Operation;
   flags_ = Operation ? Operation->GetFlags() : nullptr;
+  if (advancedPanel_) advancedPanel_->Flags = flags_;
   FillList();
 }
 
-void TFrmFileList::SetAdvancedPanel(TQRVForm* Panel) {
+void TFrmFileList::SetAdvancedPanel(TFrmAdvanced* Panel) {
   if (!Panel) return;
   advancedPanel_ = Panel;
+  Panel->Flags = flags_;
+  Panel->OnChange = [this] { FlagsChanged(); };
   btnAdvanced->SetVisible(true);
   gboxAdvanced->SetHeight(Panel->Height());
   gboxAdvanced->SetAlign(vcl::alBottom);

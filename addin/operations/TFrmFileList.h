@@ -21,6 +21,7 @@
 namespace qrv {
 
 class TFlags;
+class TFrmAdvanced;
 class TQRVAssoc;
 class TQRVExecute;
 class TQRVItems;
@@ -52,8 +53,9 @@ class TFrmFileList : public TQRVForm {
   virtual void SetFiles(TQRVItems* List, TQRVExecute* Operation);
   // Ticks the rows of the items (with their associated files).
   virtual void CheckItems(TQRVItems& List) = 0;
-  // Shows "Ad&vanced.." for the panel (owned by the dialog from now on; nothing for nullptr).
-  virtual void SetAdvancedPanel(TQRVForm* Panel);
+  // Shows "Ad&vanced.." for the panel, which edits the flag set in use (the panel's owner must
+  // be the dialog, which frees it; nothing for nullptr).
+  virtual void SetAdvancedPanel(TFrmAdvanced* Panel);
   // Whether to open the dialog although no file qualifies.
   virtual bool ConfirmEmpty() = 0;
 
@@ -68,7 +70,7 @@ class TFrmFileList : public TQRVForm {
   TQRVItems* GetList() const { return list_; }
   TQRVExecute* GetOperation() const { return operation_; }
   TFlags* GetFlagsInUse() const { return flags_; }
-  TQRVForm* GetAdvancedPanel() const { return advancedPanel_; }
+  TFrmAdvanced* GetAdvancedPanel() const { return advancedPanel_; }
 
   vcl::TPanel* pnlButtons = nullptr;
   vcl::TButton* btnOKToAll = nullptr;
@@ -112,7 +114,7 @@ class TFrmFileList : public TQRVForm {
   TQRVItems* list_ = nullptr;
   TQRVExecute* operation_ = nullptr;
   TFlags* flags_ = nullptr;
-  TQRVForm* advancedPanel_ = nullptr;
+  TFrmAdvanced* advancedPanel_ = nullptr;
 };
 
 // The status bar's text for a ticked count.

@@ -2,6 +2,7 @@
 
 #include "addin/core/EQRVException.h"
 #include "addin/core/Globals.h"
+#include "addin/operations/ExecuteSupport.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TFlags.h"
 #include "addin/sourcesafe/QRVPaths.h"
@@ -55,7 +56,7 @@ ssapi::ComPtr<ssapi::IVSSItem> TQRVExecuteAddFile::SelectParent(TQRVItem& item) 
 
 void TQRVExecuteAddFile::ExecuteItem(int index, const std::string& comment, TFlags& flags) {
   TQRVItem* item = GetItems()->GetItem(index);
-  if (!item->SaveInIDE()) throw EQRVException("File must be saved");
+  if (!SaveIfOpenInIDE(*item)) throw EQRVException("File must be saved");
   const std::string spec = item->GetSpec();
   const std::string local = item->GetLocalSpec();
   ssapi::ComPtr<ssapi::IVSSItem> parent;

@@ -41,7 +41,7 @@ int BaseVersion(ssapi::IVSSItem& item, const std::string& userName) {
 
 void TQRVExecuteCheckIn::ExecuteItem(int index, const std::string& comment, TFlags& flags) {
   TQRVItem* item = GetItems()->GetItem(index);
-  if (!item->SaveInIDE()) throw EQRVException("File must be saved before check in");
+  if (!SaveIfOpenInIDE(*item)) throw EQRVException("File must be saved before check in");
   const std::string local = item->GetLocalSpec();
   ssapi::ComPtr<ssapi::IVSSItem> vssItem = RequireVSSItem(*this, index);
   const int base = BaseVersion(*vssItem, item->GetDatabase()->UserName());

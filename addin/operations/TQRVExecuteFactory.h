@@ -14,9 +14,13 @@ class TQRVExecuteFactory : public TSingleton {
   virtual TExecutePtr<TQRVExecute> CreateGet();
   virtual TExecutePtr<TQRVExecute> CreateCheckOut();
   virtual TExecutePtr<TQRVExecute> CreateCheckIn();
+  virtual TExecutePtr<TQRVExecute> CreateUndoCheckOut();
   virtual TExecutePtr<TQRVExecute> CreateAddFile();
+  virtual TExecutePtr<TQRVExecute> CreateRemoveFile();
   virtual TExecutePtr<TQRVExecute> CreateSynchronize();
   virtual TExecutePtr<TQRVExecute> CreateSyncClose();
+  virtual TExecutePtr<TQRVExecute> CreatePurge();
+  virtual TExecutePtr<TQRVExecute> CreateRecover();
 
  protected:
   TQRVExecuteFactory() = default;

@@ -76,6 +76,16 @@ TFormPtr<TFrmOtherFiles> TQRVFormFactory::CreateFrmOtherFiles(
   return MakeTreeDialog<TFrmOtherFiles>(std::move(Database));
 }
 
+TFormPtr<TFrmAdvancedGet> TQRVFormFactory::CreateFrmAdvancedGet(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedGet>(new TFrmAdvancedGet(Owner));
+}
+TFormPtr<TFrmAdvancedCheckout> TQRVFormFactory::CreateFrmAdvancedCheckout(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedCheckout>(new TFrmAdvancedCheckout(Owner));
+}
+TFormPtr<TFrmAdvancedUndo> TQRVFormFactory::CreateFrmAdvancedUndo(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmAdvancedUndo>(new TFrmAdvancedUndo(Owner));
+}
+
 namespace {
 template <class T>
 TFormPtr<T> MakeFileDialog(TQRVProject* Project) {
@@ -99,15 +109,6 @@ TFormPtr<TFrmFileListAdd> TQRVFormFactory::CreateFrmFileListAdd(TQRVProject* Pro
 }
 TFormPtr<TFrmSynchronize> TQRVFormFactory::CreateFrmSynchronize() {
   return MakeFileDialog<TFrmSynchronize>(nullptr);
-}
-TFormPtr<TFrmAdvancedGet> TQRVFormFactory::CreateFrmAdvancedGet(vcl::TComponent* Owner) {
-  return TFormPtr<TFrmAdvancedGet>(new TFrmAdvancedGet(Owner));
-}
-TFormPtr<TFrmAdvancedCheckout> TQRVFormFactory::CreateFrmAdvancedCheckout(vcl::TComponent* Owner) {
-  return TFormPtr<TFrmAdvancedCheckout>(new TFrmAdvancedCheckout(Owner));
-}
-TFormPtr<TFrmAdvancedUndo> TQRVFormFactory::CreateFrmAdvancedUndo(vcl::TComponent* Owner) {
-  return TFormPtr<TFrmAdvancedUndo>(new TFrmAdvancedUndo(Owner));
 }
 
 }  // namespace qrv
