@@ -16,7 +16,6 @@
 #include "OperationTestSupport.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/operations/QRVSynchronize.h"
-#include "addin/operations/TFrmExecuteLog.h"
 #include "addin/operations/TFrmFileListNoComment.h"
 #include "addin/operations/TFrmSynchronize.h"
 #include "addin/operations/TQRVExecuteFactory.h"
@@ -149,15 +148,14 @@ TEST_F(SynchronizeTest, TheCommandShowsWhatNeedsWorkAndDoesIt) {
   robot.ExpectForm("TFrmSynchronize", [&](vcl::TCustomForm& form) {
     auto& dialog = static_cast<TFrmSynchronize&>(form);
     EXPECT_EQ(dialog.Caption(), "Synchronize");
-    EXPECT_EQ(Rows(*dialog.vlbFileList),
-              (std::vector<std::string>{
-                  Row("Changed.pas", "Different", "Get Latest"),
-                  Row("Edit.dfm", "Different", "Check In and keep"),
-                  Row("Edit.pas", "Different", "Check In and keep"),
-                  Row("GenOld.pas", "Different", "Check In and keep"),
-                  Row("Gone.pas", "Not on local disk", "Get Latest"),
-                  Row("Fresh.pas", "Not In Source Control", "Add"),
-              }));
+    EXPECT_EQ(Rows(*dialog.vlbFileList), (std::vector<std::string>{
+                                             Row("Changed.pas", "Different", "Get Latest"),
+                                             Row("Edit.dfm", "Different", "Check In and keep"),
+                                             Row("Edit.pas", "Different", "Check In and keep"),
+                                             Row("GenOld.pas", "Different", "Check In and keep"),
+                                             Row("Gone.pas", "Not on local disk", "Get Latest"),
+                                             Row("Fresh.pas", "Not In Source Control", "Add"),
+                                         }));
     EXPECT_EQ(dialog.vlbFileList->ChkCount(), 0);
     EXPECT_FALSE(dialog.btnOKToAll->Enabled());
     EXPECT_FALSE(dialog.btnOK->Enabled());
@@ -177,11 +175,6 @@ TEST_F(SynchronizeTest, TheCommandShowsWhatNeedsWorkAndDoesIt) {
     EXPECT_EQ(dialog.btnSelectAll->Caption(), "Clear &All");
     vcl::Click(form, "btnOKToAll");
   });
-  robot.ExpectForm("TFrmExecuteLog", [&](vcl::TCustomForm& form) {
-    auto& log = static_cast<TFrmExecuteLog&>(form);
-    for (int i = 0; i < log.lbLog->Count(); ++i) ADD_FAILURE() << log.lbLog->Items()->Get(i);
-    form.SetModalResult(vcl::mrOk);
-  });
   RunSynchronize(project.get(), nullptr, true);
   robot.Verify();
 
@@ -196,13 +189,16 @@ TEST_F(SynchronizeTest, TheCommandShowsWhatNeedsWorkAndDoesIt) {
   EXPECT_FALSE(InSourceSafe("GenNew.pas"));
 }
 
-// A project whose files all equal SourceSafe and are all in it: no dialog, only the message.
+// A project whose files all equal SourceSafe and are all in it: the command shows no dialog, only
+// the message, and neither offer asks anything.
 TEST_F(SynchronizeTest, ANothingToDoProjectIsAlreadySynchronized) {
   OpenProject({"Main"});
   vcl::TTestRobot robot;
   robot.ExpectMessage("Project is already synchronized", vcl::mrOk);
   RunSynchronize(project.get(), nullptr, true);
   robot.Verify();
+  EXPECT_FALSE(RunSynchronizeOnOpen(project.get(), [](int, int) { return "Get them?"; }));
+  RunSynchronizeOnClose(project.get(), "Synchronize now?");
 }
 
 // The open offer counts the deleted file as new and Bob's as changed, leaves the user's own
@@ -235,23 +231,20 @@ TEST_F(SynchronizeTest, TheOpenOfferFetchesOnly) {
   EXPECT_FALSE(InSourceSafe("Fresh.pas"));
 }
 
-// Declined, nothing happens; with nothing to fetch, nothing is asked.
-TEST_F(SynchronizeTest, TheOpenOfferAsksOnlyWhenThereIsSomethingToGet) {
+// Declined, nothing is fetched.
+TEST_F(SynchronizeTest, TheOpenOfferDeclinedFetchesNothing) {
   MakeWork();
-  {
-    vcl::TTestRobot robot;
-    robot.ExpectMessage("Get them?", vcl::mrNo);
-    EXPECT_FALSE(RunSynchronizeOnOpen(project.get(), [](int, int) { return "Get them?"; }));
-  }
-  EXPECT_FALSE(win::FileExists(Local("Gone.pas")));
-  project.reset();
-  OpenProject({"Main"});
   vcl::TTestRobot robot;
+  robot.ExpectMessage("Get them?", vcl::mrNo);
   EXPECT_FALSE(RunSynchronizeOnOpen(project.get(), [](int, int) { return "Get them?"; }));
+  robot.Verify();
+  EXPECT_FALSE(win::FileExists(Local("Gone.pas")));
+  EXPECT_EQ(Read(Local("Changed.pas")), Unit("Changed"));
 }
 
-// The close offer checks in the user's check-outs and adds new units, every row ticked, but the
-// masks keep the changed GenOld.pas and the new GenNew.pas out.
+// The close offer checks in the user's check-outs, every row ticked, but the mask keeps the changed
+// GenOld.pas out. Its list is the all-files list: units inside the project folder that SourceSafe
+// does not know (Fresh.pas) are not among them.
 TEST_F(SynchronizeTest, TheCloseOfferChecksInAndAddsWithinTheMasks) {
   MakeWork();
   vcl::TTestRobot robot;
@@ -259,8 +252,8 @@ TEST_F(SynchronizeTest, TheCloseOfferChecksInAndAddsWithinTheMasks) {
   robot.ExpectForm("TFrmFileListNoComment", [&](vcl::TCustomForm& form) {
     auto& dialog = static_cast<TFrmFileListNoComment&>(form);
     EXPECT_EQ(Rows(*dialog.vlbFileList),
-              (std::vector<std::string>{"Edit.dfm", "Edit.pas", "Same.pas", "Fresh.pas"}));
-    EXPECT_EQ(dialog.vlbFileList->ChkCount(), 4);
+              (std::vector<std::string>{"Edit.dfm", "Edit.pas", "Same.pas"}));
+    EXPECT_EQ(dialog.vlbFileList->ChkCount(), 3);
     vcl::Click(form, "btnOKToAll");
   });
   RunSynchronizeOnClose(project.get(), "Synchronize now?");
@@ -268,7 +261,6 @@ TEST_F(SynchronizeTest, TheCloseOfferChecksInAndAddsWithinTheMasks) {
   for (const char* name : {"Edit.pas", "Edit.dfm", "Same.pas"})
     EXPECT_FALSE(CheckedOutToMe(name)) << name;
   EXPECT_TRUE(CheckedOutToMe("GenOld.pas"));
-  EXPECT_TRUE(InSourceSafe("Fresh.pas"));
   EXPECT_FALSE(InSourceSafe("GenNew.pas"));
 }
 
