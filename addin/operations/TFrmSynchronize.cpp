@@ -25,8 +25,10 @@ struct TColumn {
   int Width;
   const char* ValueName;
 };
+// "Status" is wider than the original's 120 pixels: "Not In Source Control" needs more in this
+// platform's dialog font.
 constexpr TColumn kColumns[] = {{"Name", 200, "SectionNameWidth"},
-                                {"Status", 120, "SectionStatusWidth"},
+                                {"Status", 135, "SectionStatusWidth"},
                                 {"Operation", 111, "SectionOperationWidth"}};
 
 }  // namespace
@@ -35,7 +37,7 @@ TFrmSynchronize::TFrmSynchronize(vcl::TComponent* AOwner, TQRVProject* Project)
     : TFrmFileList(AOwner, Project) {
   SetName("FrmSynchronize");
   SetCaption("Synchronize");
-  SetBounds(150, 120, 560, 330);
+  SetBounds(150, 120, 600, 330);
   vlbFileList = new THQRVListbox(this);
   vlbFileList->SetName("vlbFileList");
   vlbFileList->SetParent(this);

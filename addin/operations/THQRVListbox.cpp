@@ -168,7 +168,9 @@ void THQRVListbox::DrawRow(int Index, const vcl::TRect& Rect, vcl::TOwnerDrawSta
       vcl::TRect cell{rowLeft + s->Left(), Rect.Top, rowLeft + s->Right(), Rect.Bottom};
       std::string cellText = CellText(text, delimChar_, column, sections->Count());
       if (cellText.empty()) continue;
-      if (canvas->TextWidth(cellText) > cell.Width() - 5)
+      // Only a path has folders to give way; other text is cut off by the cell.
+      if (cellText.find('\\') != std::string::npos &&
+          canvas->TextWidth(cellText) > cell.Width() - 5)
         cellText = MinimizePath(cellText, *canvas, cell.Width() - 5);
       vcl::UINT format = vcl::DT_SINGLELINE | vcl::DT_VCENTER | vcl::DT_NOPREFIX;
       if (s->Alignment() == vcl::taRightJustify) format |= vcl::DT_RIGHT;

@@ -152,13 +152,14 @@ TEST_F(HQRVListboxTest, DraggingABorderDrawsALineAndRefitsTheLastColumn) {
 TEST_F(HQRVListboxTest, APathWiderThanItsCellIsShortenedAfterTheDrive) {
   box->SetCheckBoxes(true);
   box->Sections()->Items(1)->SetWidth(150);
+  box->Sections()->Items(2)->SetWidth(40);
   box->Items()->Add(std::string(kLongPath) + "\tDifferent\tCheck In and keep");
   std::vector<std::string> texts = DrawnTexts();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0].rfind("C:\\...\\", 0), 0u) << texts[0];
   EXPECT_NE(texts[0].find("Summary.pas"), std::string::npos);
   EXPECT_LT(texts[0].size(), std::string(kLongPath).size());
-  EXPECT_EQ(texts[1], "Different");
+  EXPECT_EQ(texts[1], "Different");  // no folders to shorten
   EXPECT_EQ(texts[2], "Check In and keep");
 
   box->SetWidth(800);

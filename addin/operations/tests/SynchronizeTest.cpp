@@ -274,7 +274,7 @@ TEST_F(SynchronizeTest, TheDialogRemembersItsColumnWidths) {
   };
   {
     TFormPtr<TFrmSynchronize> dialog = QRVFormFactory()->CreateFrmSynchronize();
-    EXPECT_EQ(widths(*dialog), (std::vector<int>{18, 200, 120}));
+    EXPECT_EQ(widths(*dialog), (std::vector<int>{18, 200, 135}));
     dialog->vlbFileList->Sections()->Items(1)->SetWidth(260);
     dialog->vlbFileList->Sections()->Items(2)->SetWidth(90);
   }
