@@ -68,6 +68,7 @@ void MakeProject() {
   const fs::path folder = win::ToHostPath(kFolder);
   fs::create_directories(folder);
   auto project = engine->NewProject(engine->Root().id, "Big", "");
+  engine->SetWorkingFolder(project.id, "C:\\Work\\Big");
   std::string dpr = "program Big;\r\n\r\nuses\r\n  Forms";
   for (int i = 0; i < kFiles; ++i) {
     const fs::path file = folder / (Name(i) + ".pas");
@@ -144,7 +145,11 @@ void SynchronizeToDialog(benchmark::State& state) {
       std::abort();
     };
     robot.ExpectForm("TFrmSynchronize", [](vcl::TCustomForm& form) {
-      if (static_cast<qrv::TFrmSynchronize&>(form).vlbFileList->Count() != kChanged) std::abort();
+      const int rows = static_cast<qrv::TFrmSynchronize&>(form).vlbFileList->Count();
+      if (rows != kChanged) {
+        std::fprintf(stderr, "%d rows instead of %d\n", rows, kChanged);
+        std::abort();
+      }
       form.SetModalResult(vcl::mrCancel);
     });
     qrv::RunSynchronize(workspace.project.get(), nullptr, true);
@@ -165,7 +170,10 @@ void ListWithoutCompare(benchmark::State& state) {
       builder->Build(*list);
       count += list->Count();
     }
-    if (count != 2 * (kFiles + 1)) std::abort();
+    if (count != 2 * (kFiles + 1)) {
+      std::fprintf(stderr, "%d files listed instead of %d\n", count, 2 * (kFiles + 1));
+      std::abort();
+    }
   }
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
