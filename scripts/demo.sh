@@ -52,6 +52,16 @@ status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
 # The About box, which no menu opens yet, drawn by the add-in in the same environment.
 "$bin/addin-window" about "$shots/08-about-box.png" >>"$out/demo.log" 2>&1 || status=$?
+# The project tree dialogs, the check-out's advanced options and the log of a real get.
+for window in 10-open-from-ss:open-from-ss 11-open-from-vcs:open-from-vcs \
+              12-add-project:add-project 13-advanced-checkout:advanced-checkout 14-get-log:get-log; do
+  "$bin/addin-window" "${window#*:}" "$shots/${window%%:*}.png" >>"$out/demo.log" 2>&1 || status=$?
+done
+# The file list dialogs over the sample project (each gives back what it checked out or made).
+for shot in checkin:15-checkin-dialog add-files:16-add-dialog undo-checkout:17-undo-advanced \
+            undo-checkout-applied:18-undo-applied select-project:19-select-project; do
+  "$bin/addin-window" "${shot%%:*}" "$shots/${shot#*:}.png" >>"$out/demo.log" 2>&1 || status=$?
+done
 "$bin/addin-window" synchronize "$shots/25-synchronize.png" "$shots/26-synchronize-all-ticked.png" "$shots/27-synchronize-narrow-name.png" >>"$out/demo.log" 2>&1 || status=$?
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg

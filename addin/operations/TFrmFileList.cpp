@@ -143,8 +143,22 @@ void TFrmFileList::AdvancedClick() {
   if (!advancedPanel_ || gboxAdvanced->Visible()) return;
   btnAdvanced->SetEnabled(false);
   SetHeight(Height() + gboxAdvanced->Height());
+  // Bottom-aligned controls stack by their bottom edges (the one aligned last goes lowest): the
+  // area right above the status bar, below a comment.
+  gboxAdvanced->SetTop(sbarStatus->Top() + 1 - gboxAdvanced->Height());
   gboxAdvanced->SetVisible(true);
+  StatusBarToBottom();
   advancedPanel_->Show();
+}
+
+void TFrmFileList::StatusBarToBottom() {
+  // The control aligned last goes lowest.
+  sbarStatus->SetTop(ClientHeight());
+}
+
+void TFrmFileList::DoShow() {
+  StatusBarToBottom();
+  TQRVForm::DoShow();
 }
 
 void TFrmFileList::SavePlacement() {

@@ -94,6 +94,9 @@ class TFrmFileList : public TQRVForm {
   vcl::TButton* AddButton(const char* Name, const char* Caption, const char* Hint, int Row);
   // The advanced area never counts in the remembered size.
   void SavePlacement() override;
+  void DoShow() override;
+  // Puts the status bar under every other bottom-aligned control (a comment, the advanced area).
+  void StatusBarToBottom();
   // The comment the operation runs with; none here.
   virtual std::string Comment() { return {}; }
   // The status text and the buttons for the ticked count out of the rows.

@@ -2,8 +2,8 @@
 
 #include "addin/core/EQRVException.h"
 #include "addin/core/Globals.h"
-#include "addin/operations/ExecuteSupport.h"
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/operations/ExecuteSupport.h"
 #include "addin/settings/TFlags.h"
 #include "addin/sourcesafe/QRVPaths.h"
 #include "addin/sourcesafe/QRVProjectPaths.h"

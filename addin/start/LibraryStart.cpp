@@ -7,12 +7,14 @@
 #include "addin/forms/TQRVHintManager.h"
 #include "addin/operations/TQRVConvertFactory.h"
 #include "addin/operations/TQRVExecuteFactory.h"
+#include "addin/operations/TQRVExecuteTreeFiles.h"
 #include "addin/operations/TQRVFileListBuilderFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
 #include "addin/sourcesafe/TLoginFormManager.h"
 #include "addin/sourcesafe/TQRVFactory.h"
 #include "addin/sourcesafe/TQRVItem.h"
 #include "addin/sourcesafe/TQRVProject.h"
+#include "addin/sourcesafe/TQRVTreeFiles.h"
 
 namespace qrv {
 
@@ -21,6 +23,10 @@ template <class Variant, class Base>
 void Register() {
   RegisterSingleton(&Variant::StaticClass(), &Base::StaticClass());
 }
+// Every host, after its own list: the tree dialogs, which sit below the operations, reach them
+// through this seam.
+void RegisterLayerClasses() { Register<TQRVExecuteTreeFiles, TQRVTreeFiles>(); }
+
 }  // namespace
 
 void RegisterD3Classes() {}
@@ -48,10 +54,12 @@ void RegisterB4Classes() {
 }
 
 void StartLibrary(void (*registerClasses)()) {
-  try {
-    registerClasses();
-  } catch (...) {
-    ReportCurrentException(nullptr);
+  for (void (*step)() : {registerClasses, RegisterLayerClasses}) {
+    try {
+      step();
+    } catch (...) {
+      ReportCurrentException(nullptr);
+    }
   }
 }
 

@@ -9,7 +9,8 @@ void RegisterD3Classes();
 void RegisterD4Classes();
 void RegisterB4Classes();
 
-// Runs one host's registrations. A failure goes to the error report and the start completes.
+// Runs one host's registrations, then those every host makes (the operations' seam under the tree
+// dialogs). A failure goes to the error report and the start completes.
 void StartLibrary(void (*registerClasses)());
 void StopLibrary();
 

@@ -20,6 +20,7 @@
 #include "addin/sourcesafe/TQRVItems.h"
 #include "addin/sourcesafe/TQRVProject.h"
 #include "addin/sourcesafe/tests/AssociationTestSupport.h"
+#include "hostide/Module.h"
 #include "rtl/StringList.h"
 #include "vcl/RobotGTest.h"
 
@@ -183,6 +184,37 @@ TEST_F(CheckInUndoTest, ASecondCheckInWithConflictsAsksBeforeItGoesIn) {
   EXPECT_EQ(conflictFile, mine);
   EXPECT_EQ(MainItem()->VersionNumber(), 3);
   EXPECT_EQ(MainItem()->IsCheckedOut(), ssapi::VSSFILE_NOTCHECKEDOUT);
+}
+
+// Check-in first saves a file the IDE has open; a file the IDE cannot save fails and stays checked
+// out.
+TEST_F(CheckInUndoTest, CheckInSavesTheFileInTheIDEFirst) {
+  for (const bool savable : {true, false}) {
+    SCOPED_TRACE(savable);
+    CheckOutMain();
+    hostide::TModule* module = Ide().OpenFile(kMain);
+    ASSERT_TRUE(module);
+    module->Buffer().SetCursor({1, 0});
+    ASSERT_TRUE(module->Buffer().InsertText("// edited in the IDE\r\n"));
+    if (!savable) {
+      ASSERT_TRUE(win::SetFileAttributes(kMain, win::FILE_ATTRIBUTE_READONLY));
+    }
+    ListOf({kMain});
+    TExecutePtr<TQRVExecute> op = QRVExecuteFactory()->CreateCheckIn();
+    vcl::TTestRobot robot;
+    const std::vector<std::string> failed = Run(*op, robot, "", !savable);
+    if (savable) {
+      EXPECT_TRUE(failed.empty());
+      EXPECT_EQ(MainItem()->VersionNumber(), 2);
+      EXPECT_NE(Read(kMain).find("// edited in the IDE"), std::string::npos);
+    } else {
+      EXPECT_EQ(failed, (std::vector<std::string>{std::string(kMain) +
+                                                  " - File must be saved before check in"}));
+      EXPECT_EQ(MainItem()->IsCheckedOut(), ssapi::VSSFILE_CHECKEDOUT_ME);
+      EXPECT_EQ(MainItem()->VersionNumber(), 2);
+    }
+    Ide().CloseFile(kMain);
+  }
 }
 
 // The base version is the user's own check-out's, its name compared exactly: "ADMIN" is not the

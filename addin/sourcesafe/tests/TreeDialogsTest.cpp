@@ -20,8 +20,10 @@
 #include "addin/sourcesafe/TQRVItem.h"
 #include "addin/sourcesafe/TQRVProject.h"
 #include "rtl/Strings.h"
+#include "vcl/ComboBox.h"
 #include "vcl/RobotGTest.h"
 #include "win/Files.h"
+#include "win/Process.h"
 
 namespace qrv {
 namespace {
@@ -407,6 +409,52 @@ TEST_F(TreeDialogTest, OpenFromSSWithoutSubProjectsGetsOnlyTheProjectsFiles) {
   EXPECT_TRUE(win::FileExists("C:\\Got\\T\\App.dpr"));
   EXPECT_FALSE(win::FileExists("C:\\Got\\T\\B\\b.pas"));
   EXPECT_EQ(QRVRegFactory()->CreateRegProject("C:\\Got\\T\\Default")->GetVSSPath(), "$/T");
+}
+
+// "&Database.." logs in to another database through the login dialog and shows its tree from the
+// root; cancelling the login leaves the dialog on the database it had.
+TEST_F(TreeDialogTest, DatabaseButtonSwitchesToTheDatabaseChosenInTheLogin) {
+  auto mkss =
+      win::TProcess::Create(win::BuildCommandLine({kSSExe, "MkSS", "C:\\VSS\\Second", "other"}));
+  ASSERT_NE(mkss, nullptr);
+  ASSERT_EQ(mkss->Wait(60000), win::WAIT_OBJECT_0);
+  ASSERT_EQ(mkss->ExitCode(), 0u);
+  QRVRegFactory()->CreateRegVSS()->AddDatabase("Second", "C:\\VSS\\Second\\srcsafe.ini");
+  {
+    ssapi::ComPtr<ssapi::IVSSDatabase> second = ssapi::CreateVSSDatabase();
+    second->Open("C:\\VSS\\Second\\srcsafe.ini", "Admin", "other");
+    ForceVSSProject(*second, "/Elsewhere");
+  }
+  TFormPtr<TFrmOpenFromSS> dialog = QRVFormFactory()->CreateFrmOpenFromSS(db);
+  dialog->Show();
+  EXPECT_TRUE(dialog->btnDataBase->Visible());
+  const std::vector<std::string> first = Texts(dialog->tvProjects->Items()->GetFirstNode());
+  for (bool logIn : {false, true}) {
+    SCOPED_TRACE(logIn ? "login" : "cancel");
+    vcl::TTestRobot robot;
+    robot.ExpectForm("TFrmLogin", [&](vcl::TCustomForm& form) {
+      if (!logIn) return vcl::Click(form, "btnCancel");
+      // The user moves the list's choice onto "Second".
+      auto* list = vcl::FindIn<vcl::TComboBox>(form, "cboxDataBases");
+      const int second = list->Items()->IndexOf("Second");
+      ASSERT_GE(second, 0);
+      list->SetItemIndex(second > 0 ? second - 1 : second + 1);
+      vcl::PressKey(*list, second > 0 ? vcl::VK_DOWN : vcl::VK_UP);
+      ASSERT_EQ(list->Text(), "Second");
+      vcl::FindIn<vcl::TEdit>(form, "edUser")->SetText("Admin");
+      vcl::FindIn<vcl::TEdit>(form, "edPassword")->SetText("other");
+      vcl::Click(form, "btnOK");
+    });
+    dialog->btnDataBase->Click();
+    robot.Verify();
+    vcl::TTreeNode* root = dialog->tvProjects->Items()->GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Text(), "/");
+    EXPECT_EQ(Texts(root), logIn ? std::vector<std::string>{"Elsewhere"} : first);
+    EXPECT_TRUE(rtl::AnsiSameText(dialog->Database()->SrcSafeIni(),
+                                  logIn ? "C:\\VSS\\Second\\srcsafe.ini" : kIni))
+        << dialog->Database()->SrcSafeIni();
+  }
 }
 
 // Names, captions, hints and tab order of the dialogs.

@@ -12,6 +12,7 @@
 #include "addin/forms/TQRVExceptionHandler.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/settings/TQRVRegFactory.h"
+#include "addin/sourcesafe/TQRVTreeFiles.h"
 #include "addin/start/LibraryStart.h"
 #include "addin/start/QRVEntry.h"
 #include "addin/start/TFrmSplash.h"
@@ -38,14 +39,14 @@ class EntryTest : public testing::CoreTest {};
 
 TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
   StartLibrary(RegisterB4Classes);
-  EXPECT_EQ(
-      SingletonRegistry().RegistrationNames(),
-      (std::vector<std::string>{
-          "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
-          "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
-          "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory", "TQRVGlobals=TQRVB4Globals",
-          "TQRVExceptionHandler=TQRVExceptionHandler", "TQRVHintManager=TQRVHintManager",
-          "TLoginFormManager=TLoginFormManager", "TQRVConvertFactory=TQRVB4ConvertFactory"}));
+  EXPECT_EQ(SingletonRegistry().RegistrationNames(),
+            (std::vector<std::string>{
+                "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
+                "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
+                "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory",
+                "TQRVGlobals=TQRVB4Globals", "TQRVExceptionHandler=TQRVExceptionHandler",
+                "TQRVHintManager=TQRVHintManager", "TLoginFormManager=TLoginFormManager",
+                "TQRVConvertFactory=TQRVB4ConvertFactory", "TQRVTreeFiles=TQRVExecuteTreeFiles"}));
   EXPECT_EQ(QRVGlobals()->ClassName(), "TQRVB4Globals");
   EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");
   // Registering makes nothing: only what was asked for exists.
@@ -79,7 +80,8 @@ TEST_F(EntryTest, FailureDuringTheStartIsReportedAndTheStartCompletes) {
   EXPECT_EQ(dialog.message,
             "TQRVRegFactory Tried to register asTQRVB4RegFactory, But TQRVRegFactory does not "
             "inherit from TQRVB4RegFactory!");
-  EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");  // what came before stays
+  EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");     // what came before stays
+  EXPECT_EQ(QRVTreeFiles()->ClassName(), "TQRVExecuteTreeFiles");  // and what every host adds
 }
 
 TEST_F(EntryTest, EntryWithoutToolServicesReportsAndGivesNoClient) {

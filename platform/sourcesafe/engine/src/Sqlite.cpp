@@ -9,12 +9,32 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <thread>
 
 #include "sourcesafe/Errors.h"
 
 namespace sourcesafe {
+
+bool HasSqliteHeader(const std::filesystem::path& file) {
+  static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+  sqlite3* db = nullptr;
+  bool result = true;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_file* handle = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK &&
+        handle && handle->pMethods) {
+      char start[sizeof kHeader] = {};
+      // A short read fills the rest with zeros and reports it: an empty file has no header.
+      result = handle->pMethods->xRead(handle, start, sizeof start, 0) == SQLITE_OK &&
+               std::memcmp(start, kHeader, sizeof start) == 0;
+    }
+  }
+  sqlite3_close(db);
+  return result;
+}
 
 namespace {
 // SQLite's own busy handler backs off to 100 ms sleeps, so a waiting writer misses most of the

@@ -17,6 +17,13 @@ struct sqlite3_stmt;
 
 namespace sourcesafe {
 
+// Whether the file starts with SQLite's header (an empty file or another program's does not);
+// true when it cannot be read, so that opening it says why. The header is read through SQLite's
+// own file handle: closing a descriptor of our own on a data file that other connections of this
+// process hold would drop their POSIX locks, and another process closing the database would then
+// take itself for the last user and remove the write-ahead log under their feet.
+bool HasSqliteHeader(const std::filesystem::path& file);
+
 class TSqlite;
 
 // A count of the changes committed to a database, in a small file beside it that every process

@@ -106,18 +106,6 @@ std::string ShownPath(const TSessionOptions& options, const std::filesystem::pat
   }
 }
 
-// Every SQLite file starts so; an empty file or another program's file does not.
-bool HasSqliteHeader(const std::filesystem::path& file) {
-  static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
-  char start[sizeof kHeader] = {};
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return true;  // let SQLite say why it cannot be read
-  const ssize_t got = ::read(fd, start, sizeof start);
-  ::close(fd);
-  return got == static_cast<ssize_t>(sizeof start) &&
-         std::memcmp(start, kHeader, sizeof start) == 0;
-}
-
 // Version 1 compared names with NOCASE: give every name its folded form and make that the key.
 void UpgradeFromVersion1(TStore& store, const std::string& shown) {
   TTransaction transaction(store.db, TTransaction::Immediate);

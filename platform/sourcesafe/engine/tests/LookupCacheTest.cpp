@@ -124,5 +124,29 @@ TEST_F(LookupCacheTest, EveryAnswerShowsWhatAnotherProcessCommittedBefore) {
   EXPECT_THROW(reader->Item(id), sourcesafe::ESourceSafeError);
 }
 
+// Opening a second session in a process that already has one must leave the first one's locks
+// alone: otherwise another process that ends takes itself for the database's last user, removes
+// the write-ahead log, and what the first session writes afterwards never reaches anyone else.
+TEST_F(LookupCacheTest, ASecondSessionInOneProcessKeepsTheFirstOnesChangesVisible) {
+  auto admin = Login("Admin");
+  auto project = MakeProject(admin, "Proj");
+  AddFile(project, "Proj/a.pas", "unit A;\n");
+  AddUser("Joe");
+  auto second = sourcesafe::TDatabase::Open(root_ / "db", "Admin", "");
+  const auto checkOutAsJoe = [&](const std::string& spec) {
+    win::TStartupInfo startup;
+    startup.environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    auto worker = win::TProcess::Start(win::QuoteArgument(Win(BinDir() / "ssapi_worker.exe")) +
+                                           " change " + win::QuoteArgument(ini_) + " Joe " + spec +
+                                           " checkout " + win::QuoteArgument(LocalPath("joe.pas")),
+                                       startup);
+    EXPECT_EQ(worker->Wait(60000), win::WAIT_OBJECT_0);
+    return worker->ExitCode();
+  };
+  ASSERT_EQ(checkOutAsJoe("$/Proj/a.pas"), 0u);
+  AddFile(project, "Proj/b.pas", "unit B;\n");
+  EXPECT_EQ(checkOutAsJoe("$/Proj/b.pas"), 0u);
+}
+
 }  // namespace
 }  // namespace sstest
