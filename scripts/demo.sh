@@ -62,7 +62,9 @@ for shot in checkin:15-checkin-dialog add-files:16-add-dialog undo-checkout:17-u
             undo-checkout-applied:18-undo-applied select-project:19-select-project; do
   "$bin/addin-window" "${shot%%:*}" "$shots/${shot#*:}.png" >>"$out/demo.log" 2>&1 || status=$?
 done
-"$bin/addin-window" synchronize "$shots/25-synchronize.png" "$shots/26-synchronize-all-ticked.png" "$shots/27-synchronize-narrow-name.png" >>"$out/demo.log" 2>&1 || status=$?
+# The synchronize dialog over the sample project after some work (the work is undone afterwards).
+"$bin/addin-window" synchronize "$shots/25-synchronize.png" "$shots/26-synchronize-all-ticked.png" \
+  "$shots/27-synchronize-narrow-name.png" >>"$out/demo.log" 2>&1 || status=$?
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
 awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"
