@@ -75,6 +75,9 @@ w="$bin/addin-window filediff"
 $w "$shots/31-file-difference-next.png" '$/Sample/Main.pas' 1 2 "shot:$shots/30-file-difference-window.png" next >>"$out/demo.log" 2>&1 || status=$?
 $w "$shots/32-file-difference-search.png" '$/Sample/Customers.pas' 1 2 find:customer >>"$out/demo.log" 2>&1 || status=$?
 $w "$shots/33-file-difference-form.png" '$/Sample/Main.dfm' 1 2 >>"$out/demo.log" 2>&1 || status=$?
+# The synchronize dialog over the sample project after some work (the work is undone afterwards).
+"$bin/addin-window" synchronize "$shots/25-synchronize.png" "$shots/26-synchronize-all-ticked.png" \
+  "$shots/27-synchronize-narrow-name.png" >>"$out/demo.log" 2>&1 || status=$?
 # The second run, with the add-in's stored login removed from the user's hive: the login dialog.
 hkcu=$prefix/registry/HKEY_CURRENT_USER.reg
 awk '/^\[/{skip = ($0 ~ /\\Quorvane\\[^]]*\\User\]\r?$/)} !skip' "$hkcu" >"$hkcu.new" && mv "$hkcu.new" "$hkcu"

@@ -42,6 +42,7 @@ class TFrmFileListComment;
 class TFrmFileListCheckin;
 class TFrmFileListAdd;
 class TFrmOpenDialog;
+class TFrmSynchronize;
 
 class TQRVFormFactory : public TSingleton {
   QRV_DECLARE_SINGLETON(TQRVFormFactory)
@@ -94,6 +95,8 @@ class TQRVFormFactory : public TSingleton {
   // The history window ("History"), and its details dialog over a history window (not owned).
   virtual TFormPtr<TFrmHistory> CreateFrmHistory();
   virtual TFormPtr<TFrmHistoryDetails> CreateFrmHistoryDetails(TFrmHistory* History);
+  // The synchronize dialog, made without a project.
+  virtual TFormPtr<TFrmSynchronize> CreateFrmSynchronize();
 
  protected:
   TQRVFormFactory() = default;

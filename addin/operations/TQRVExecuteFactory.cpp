@@ -7,6 +7,8 @@
 #include "addin/operations/TQRVExecutePurge.h"
 #include "addin/operations/TQRVExecuteRecover.h"
 #include "addin/operations/TQRVExecuteRemoveFile.h"
+#include "addin/operations/TQRVExecuteSyncClose.h"
+#include "addin/operations/TQRVExecuteSynchronize.h"
 #include "addin/operations/TQRVExecuteUndoCheckOut.h"
 
 namespace qrv {
@@ -34,6 +36,12 @@ TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateAddFile() {
 }
 TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateRemoveFile() {
   return TExecutePtr<TQRVExecute>(new TQRVExecuteRemoveFile);
+}
+TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateSynchronize() {
+  return TExecutePtr<TQRVExecute>(new TQRVExecuteSynchronize);
+}
+TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreateSyncClose() {
+  return TExecutePtr<TQRVExecute>(new TQRVExecuteSyncClose);
 }
 TExecutePtr<TQRVExecute> TQRVExecuteFactory::CreatePurge() {
   return TExecutePtr<TQRVExecute>(new TQRVExecutePurge);

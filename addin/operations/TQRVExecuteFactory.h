@@ -17,6 +17,8 @@ class TQRVExecuteFactory : public TSingleton {
   virtual TExecutePtr<TQRVExecute> CreateUndoCheckOut();
   virtual TExecutePtr<TQRVExecute> CreateAddFile();
   virtual TExecutePtr<TQRVExecute> CreateRemoveFile();
+  virtual TExecutePtr<TQRVExecute> CreateSynchronize();
+  virtual TExecutePtr<TQRVExecute> CreateSyncClose();
   virtual TExecutePtr<TQRVExecute> CreatePurge();
   virtual TExecutePtr<TQRVExecute> CreateRecover();
 

@@ -1,6 +1,7 @@
 #include "addin/operations/TQRVFileListBuilderFactory.h"
 
 #include "addin/operations/TQRVFileListBuilder.h"
+#include "addin/operations/TQRVSyncListBuilders.h"
 
 namespace qrv {
 
@@ -28,6 +29,18 @@ std::unique_ptr<TQRVFileListBuilder> TQRVFileListBuilderFactory::CreateAllVCSFil
 
 std::unique_ptr<TQRVFileListBuilder> TQRVFileListBuilderFactory::CreateAllLocalFilesBuilder() {
   return std::make_unique<TQRVAllLocalFilesListBuilder>();
+}
+
+std::unique_ptr<TQRVFileListBuilder> TQRVFileListBuilderFactory::CreateSynchronizeBuilder() {
+  return std::make_unique<TQRVSynchronizeListBuilder>();
+}
+
+std::unique_ptr<TQRVFileListBuilder> TQRVFileListBuilderFactory::CreateSyncOpenBuilder() {
+  return std::make_unique<TQRVSyncOpenListBuilder>();
+}
+
+std::unique_ptr<TQRVFileListBuilder> TQRVFileListBuilderFactory::CreateSyncCloseBuilder() {
+  return std::make_unique<TQRVSyncCloseListBuilder>();
 }
 
 }  // namespace qrv

@@ -1,6 +1,5 @@
 #pragma once
 // The factory of the file list builders: each operation makes a new builder that the caller owns.
-// (The synchronize builders join it with the synchronize operation.)
 
 #include <memory>
 
@@ -18,6 +17,9 @@ class TQRVFileListBuilderFactory : public TSingleton {
   virtual std::unique_ptr<TQRVFileListBuilder> CreateDifferentFilesBuilder();
   virtual std::unique_ptr<TQRVFileListBuilder> CreateAllVCSFilesBuilder();
   virtual std::unique_ptr<TQRVFileListBuilder> CreateAllLocalFilesBuilder();
+  virtual std::unique_ptr<TQRVFileListBuilder> CreateSynchronizeBuilder();
+  virtual std::unique_ptr<TQRVFileListBuilder> CreateSyncOpenBuilder();
+  virtual std::unique_ptr<TQRVFileListBuilder> CreateSyncCloseBuilder();
 
  protected:
   TQRVFileListBuilderFactory() = default;

@@ -6,6 +6,7 @@
 #include "addin/operations/TFrmExecuteLog.h"
 #include "addin/operations/TFrmFileListAdd.h"
 #include "addin/operations/TFrmFileListNoComment.h"
+#include "addin/operations/TFrmSynchronize.h"
 #include "addin/sourcesafe/TFrmAbout.h"
 #include "addin/sourcesafe/TFrmAddProject.h"
 #include "addin/sourcesafe/TFrmLogin.h"
@@ -147,6 +148,9 @@ TFormPtr<TFrmFileListCheckin> TQRVFormFactory::CreateFrmFileListCheckin(TQRVProj
 }
 TFormPtr<TFrmFileListAdd> TQRVFormFactory::CreateFrmFileListAdd(TQRVProject* Project) {
   return MakeFileDialog<TFrmFileListAdd>(Project);
+}
+TFormPtr<TFrmSynchronize> TQRVFormFactory::CreateFrmSynchronize() {
+  return MakeFileDialog<TFrmSynchronize>(nullptr);
 }
 
 TFormPtr<TFrmHistory> TQRVFormFactory::CreateFrmHistory() {

@@ -283,6 +283,10 @@ void TControl::FontChanged() {
   pal.setColor(QPalette::WindowText, c);
   pal.setColor(QPalette::Text, c);
   pal.setColor(QPalette::ButtonText, c);
+  // A disabled control writes its text in the system's grey, whatever its font's colour.
+  const QColor gray = ToQColor(clGrayText);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(QPalette::Disabled, role, gray);
   w->setPalette(pal);
 }
 

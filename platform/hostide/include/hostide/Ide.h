@@ -73,7 +73,8 @@ class TIde {
   std::string ProjectName() const;  // empty when none is open
   TModule* ProjectModule() { return project_.get(); }
   // The units of the open project, the project file first.
-  std::vector<TProjectUnit> ProjectUnits() const;
+  // Valid until the next call.
+  const std::vector<TProjectUnit>& ProjectUnits() const;
   std::vector<std::string> ProjectForms() const;  // form files
   bool AddToProject(const std::string& fileName);
   bool RemoveFromProject(const std::string& fileName);
@@ -139,6 +140,15 @@ class TIde {
   std::string currentFile_;
   bool controlsLocked_ = false;
   std::string lastError_;
+  // The units as last parsed, for that project text: the tool services ask for them once per
+  // index, and a project of thousands of units must not be parsed and resolved each time.
+  struct TUnitsCache {
+    const TModule* Project = nullptr;
+    std::string FileName;
+    std::string Text;
+    std::vector<TProjectUnit> Units;
+  };
+  mutable TUnitsCache unitsCache_;
 };
 
 }  // namespace hostide

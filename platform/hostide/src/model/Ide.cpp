@@ -103,7 +103,7 @@ TModule* TIde::FindModuleOfFormClass(const std::string& className) {
   for (auto& m : modules_)
     if (m->Form() && rtl::SameText(m->Form()->ClassName, className)) return m.get();
   // An ancestor that is not open yet is opened from the project.
-  for (const auto& unit : ProjectUnits()) {
+  for (const TProjectUnit& unit : std::vector<TProjectUnit>(ProjectUnits())) {
     std::string formFile = unit.FormFile(variant_.FormExt);
     if (formFile.empty()) continue;
     auto text = win::ReadFileText(formFile);
@@ -223,18 +223,26 @@ void TIde::SetCurrentFile(const std::string& fileName) {
 
 std::string TIde::ProjectName() const { return project_ ? project_->FileName() : std::string(); }
 
-std::vector<TProjectUnit> TIde::ProjectUnits() const {
-  if (!project_) return {};
+const std::vector<TProjectUnit>& TIde::ProjectUnits() const {
+  TUnitsCache& cache = unitsCache_;
+  if (!project_) {
+    cache = {};
+    return cache.Units;
+  }
+  std::string text = project_->Buffer().Text();
+  if (cache.Project == project_.get() && cache.FileName == project_->FileName() &&
+      cache.Text == text)
+    return cache.Units;
   std::vector<TProjectUnit> units{
       {rtl::ChangeFileExt(rtl::ExtractFileName(project_->FileName()), ""),
        project_->FileName(),
        {}}};
-  for (auto& unit :
-       ParseProjectUnits(project_->Buffer().Text(), variant_.ProjectSyntax, project_->FileName())) {
+  for (auto& unit : ParseProjectUnits(text, variant_.ProjectSyntax, project_->FileName())) {
     unit.FileName = FullName(unit.FileName);
     units.push_back(std::move(unit));
   }
-  return units;
+  cache = {project_.get(), project_->FileName(), std::move(text), std::move(units)};
+  return cache.Units;
 }
 
 std::vector<std::string> TIde::ProjectForms() const {

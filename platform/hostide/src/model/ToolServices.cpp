@@ -30,7 +30,7 @@ int TToolServices::GetUnitCount() {
 
 std::string TToolServices::GetUnitName(int index) {
   if (!ide_) return {};
-  auto units = ide_->ProjectUnits();
+  const auto& units = ide_->ProjectUnits();
   if (index < 0 || index >= static_cast<int>(units.size())) return {};
   return units[index].FileName;
 }

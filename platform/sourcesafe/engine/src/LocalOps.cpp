@@ -1,5 +1,6 @@
 // Get, check out, check in, undo check-out and the comparison of local copies.
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "Checksum.h"
@@ -343,12 +344,18 @@ bool TDatabase::IsDifferent(TItemId id, int version, const std::string& localSpe
     different = !time || (std::fabs(*time - times.date) > kTimeTolerance &&
                           std::fabs(*time - times.mtime) > kTimeTolerance);
   } else {
-    std::optional<std::string> content = ReadLocalFile(host);
-    if (content) {
-      if (mode == TCompareMode::Checksum)
-        different = Crc32(*content) != store_->ContentChecksum(contentId);
-      else
-        different = *content != store_->ReadContent(contentId);
+    // The stored data is read only when the size and the checksum both match: a synchronize asks
+    // this for every file of a project, most of them unchanged or plainly different.
+    const TStore::TContentSummary stored = store_->ContentSummary(contentId);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(host, error);
+    if (!error && static_cast<std::int64_t>(size) == stored.size) {
+      std::optional<std::string> content = ReadLocalFile(host);
+      if (content) {
+        different = Crc32(*content) != stored.crc;
+        if (!different && mode != TCompareMode::Checksum)
+          different = *content != store_->ReadContent(contentId);
+      }
     }
   }
   transaction.Commit();

@@ -361,6 +361,13 @@ std::uint32_t TStore::ContentChecksum(std::int64_t contentId) {
   return static_cast<std::uint32_t>(row.Int(0));
 }
 
+TStore::TContentSummary TStore::ContentSummary(std::int64_t contentId) {
+  auto row = db.Query("SELECT size, crc FROM contents WHERE id = ?");
+  row.Bind(1, contentId);
+  if (!row.Step()) Raise(kUnexpected, "A version's content is missing from the database");
+  return {row.Int(0), static_cast<std::uint32_t>(row.Int(1))};
+}
+
 std::int64_t TStore::StoreContent(const std::string& data) {
   std::uint32_t crc = Crc32(data);
   auto insert = db.Query("INSERT INTO contents(size, crc, data) VALUES(?, ?, ?)");

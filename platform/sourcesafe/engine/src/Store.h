@@ -90,6 +90,12 @@ class TStore {
   std::int64_t ContentIdOf(std::int64_t physical, int number);
   std::string ReadContent(std::int64_t contentId);
   std::uint32_t ContentChecksum(std::int64_t contentId);
+  // The stored size and checksum, without the data.
+  struct TContentSummary {
+    std::int64_t size;
+    std::uint32_t crc;
+  };
+  TContentSummary ContentSummary(std::int64_t contentId);
   // Stores content and reads it back to check it before the transaction commits.
   std::int64_t StoreContent(const std::string& data);
   // Records a change in a project's own history ("Added Unit1.pas").

@@ -132,6 +132,12 @@ TEST_F(FlagTest, IsDifferentComparesByContentsChecksumOrTime) {
   EXPECT_FALSE(file_->IsDifferent(out, VSSFLAG_CMPFULL));
   EXPECT_FALSE(file_->IsDifferent(out, VSSFLAG_CMPCHKSUM));
   EXPECT_TRUE(file_->IsDifferent(out, VSSFLAG_CMPTIME));
+  // Same size, other bytes: the size agrees, the checksum does not.
+  std::string same = ReadLocal(out);
+  same[0] = same[0] == 'x' ? 'y' : 'x';
+  WriteLocal("out.pas", same);
+  EXPECT_TRUE(file_->IsDifferent(out, VSSFLAG_CMPFULL));
+  EXPECT_TRUE(file_->IsDifferent(out, VSSFLAG_CMPCHKSUM));
   // Other content.
   WriteLocal("out.pas", "changed\n");
   EXPECT_TRUE(file_->IsDifferent(out, VSSFLAG_CMPFULL));
