@@ -1,3 +1,4 @@
+#include "addin/operations/QRVSynchronize.h"
 #include "addin/operations/QRVViewerWindows.h"
 #include "addin/operations/TQRVFilesCommands.h"
 
@@ -212,9 +213,11 @@ void TQRVFilesCommands::AddFiles(bool showDialog) { Run(kAddFiles, showDialog); 
 void TQRVFilesCommands::RemoveCurrent(bool showDialog) { Run(kRemoveCurrent, showDialog); }
 void TQRVFilesCommands::RemoveFiles(bool showDialog) { Run(kRemoveFiles, showDialog); }
 
-// The synchronize dialog and its builder and operation join this build later: said, not skipped.
-void TQRVFilesCommands::Synchronize(bool) {
-  RaiseNotBuiltYet("synchronize dialog (TFrmSynchronize)");
+void TQRVFilesCommands::Synchronize(bool showDialog) {
+  RunSynchronize(project_, currentItem_.get(), showDialog, mode_ == 2);
+  preset_->Clear();
+  mode_ = 1;
+  ShowCurrentSource();
 }
 
 void TQRVFilesCommands::ShowHistory(bool allFiles) {
@@ -235,12 +238,24 @@ void TQRVFilesCommands::ShowHistory(bool allFiles) {
   ShowHistoryWindow(list.get(), project_, *selected);
 }
 
+namespace {
+
+// The project file's name without folder and extension, as the offers name the project.
+std::string ProjectName(const TQRVProject* project) {
+  return project ? rtl::ChangeFileExt(rtl::ExtractFileName(project->GetProjectPath()), "") : "";
+}
+
+}  // namespace
+
 bool TQRVFilesCommands::SynchronizeOnOpen() {
-  RaiseNotBuiltYet("synchronize-on-open list (TQRVSyncOpenListBuilder)");
+  const std::string name = ProjectName(project_);
+  return RunSynchronizeOnOpen(project_, [&](int newFiles, int changedFiles) {
+    return SyncOnOpenQuestion(name, newFiles, changedFiles, QRVGlobals()->VCSName);
+  });
 }
 
 void TQRVFilesCommands::SynchronizeOnClose() {
-  RaiseNotBuiltYet("synchronize-on-close operation (TQRVExecuteSyncClose)");
+  RunSynchronizeOnClose(project_, SyncOnCloseQuestion(ProjectName(project_)));
 }
 
 std::string SyncOnOpenQuestion(const std::string& name, int newFiles, int changedFiles,
