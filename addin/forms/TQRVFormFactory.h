@@ -90,8 +90,8 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmFileListComment> CreateFrmFileListComment(TQRVProject* Project);
   virtual TFormPtr<TFrmFileListCheckin> CreateFrmFileListCheckin(TQRVProject* Project);
   virtual TFormPtr<TFrmFileListAdd> CreateFrmFileListAdd(TQRVProject* Project);
-  // The SourceSafe strip of the IDE's open dialogs.
-  virtual TFormPtr<TFrmOpenDialog> CreateFrmOpenDialog();
+  // The SourceSafe strip of the IDE's open dialogs, owned by the dialog's window (Owner).
+  virtual TFormPtr<TFrmOpenDialog> CreateFrmOpenDialog(vcl::TComponent* Owner);
   // The history window ("History"), and its details dialog over a history window (not owned).
   virtual TFormPtr<TFrmHistory> CreateFrmHistory();
   virtual TFormPtr<TFrmHistoryDetails> CreateFrmHistoryDetails(TFrmHistory* History);

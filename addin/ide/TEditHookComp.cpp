@@ -63,7 +63,10 @@ bool InRange(int value, int low, int high) { return value >= low && value <= hig
 
 TEditHookComp::TEditHookComp(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
 
-TEditHookComp::~TEditHookComp() { Unhook(); }
+TEditHookComp::~TEditHookComp() {
+  *alive_ = false;
+  Unhook();
+}
 
 void TEditHookComp::Init(TQRVActiveFiles* activeFiles, TQRVActiveProjects* activeProjects,
                          TQRVFilesCommands* filesCommands) {
@@ -281,6 +284,7 @@ void TEditHookComp::MenuItemClick(vcl::TMenuItem* item, bool statusMenu) {
   const bool showDialog = statusMenu || QRVRegFactory()->CreateRegOptions()->GetPopupComment();
   filesCommands_->SetProject(activeProjects_ ? activeProjects_->GetCurrentProject() : nullptr);
   filesCommands_->SetCurrentItem(CurrentItem());
+  const std::shared_ptr<bool> alive = alive_;
   switch (item->MenuIndex()) {
     case 0:
       filesCommands_->GetCurrent(showDialog);
@@ -309,7 +313,7 @@ void TEditHookComp::MenuItemClick(vcl::TMenuItem* item, bool statusMenu) {
     default:
       break;
   }
-  if (editWindow_) vcl::SetForegroundWindow(editWindow_->Handle());
+  if (*alive && editWindow_) vcl::SetForegroundWindow(editWindow_->Handle());
 }
 
 int TEditHookComp::StatusPanelLeft() const {
@@ -421,6 +425,7 @@ bool TEditHookComp::CheckOutGuard(vcl::WORD key, vcl::LPARAM keyData) {
     editor->SetBlockAfter(blockAfter);
     editor->SetBlockVisible(true);
   };
+  const std::shared_ptr<bool> alive = alive_;
   try {
     filesCommands_->SetProject(activeProjects_ ? activeProjects_->GetCurrentProject() : nullptr);
     filesCommands_->SetCurrentItem(item);
@@ -430,6 +435,7 @@ bool TEditHookComp::CheckOutGuard(vcl::WORD key, vcl::LPARAM keyData) {
     throw;
   }
   restoreEditor();
+  if (!*alive) return true;  // the editor was closed and opened again: its key is gone with it
   if (IsReadOnly()) return false;  // not checked out: the IDE has the key as it is
 
   // The dialogs in between saw their own keys: Shift and Ctrl as they were at the keystroke.

@@ -4,6 +4,7 @@
 // local menu and a menu to the panel, and guards the first keystroke into a checked-in read-only
 // file with the offer to check it out. The IDE offers no interface for any of this; the parts of
 // the window are found by their class and component names.
+#include <memory>
 #include <string>
 
 #include "addin/forms/IEditorHookHints.h"
@@ -97,6 +98,9 @@ class TEditHookComp : public vcl::TComponent, public IEditorHookHints {
   vcl::WNDPROC previousProc_;
   vcl::HWND hookedWindow_ = nullptr;
   bool prefixKey_ = false;
+  // False once the hook is gone: a command may reload the file, and a host that reloads by closing
+  // and opening the editor frees the window, and this hook with it, while the command runs.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qrv

@@ -48,7 +48,7 @@ void TQRVOpenDialog::DialogShow(THooked& hooked, vcl::TObject* Sender) {
   vcl::GetClientRect(window, client);
   vcl::GetWindowRect(window, frame);
 
-  strip_ = QRVFormFactory()->CreateFrmOpenDialog();
+  strip_ = QRVFormFactory()->CreateFrmOpenDialog(dialog->DialogForm());
   TFrmOpenDialog* strip = strip_.get();
   strip->SetParentWindow(window);
   strip->SetBounds(0, client.Height(), client.Width(), TFrmOpenDialog::StripHeight);

@@ -1,5 +1,5 @@
-#include "addin/sourcesafe/TFrmOptions.h"
 #include "addin/operations/TQRVCommands.h"
+#include "addin/sourcesafe/TFrmOptions.h"
 
 #include "addin/core/EQRVException.h"
 #include "addin/core/Globals.h"

@@ -1,6 +1,6 @@
+#include "addin/operations/TQRVFilesCommands.h"
 #include "addin/operations/QRVSynchronize.h"
 #include "addin/operations/QRVViewerWindows.h"
-#include "addin/operations/TQRVFilesCommands.h"
 
 #include "addin/core/Globals.h"
 #include "addin/forms/TQRVFormFactory.h"

@@ -1,5 +1,5 @@
-#include "addin/operations/QRVViewerWindows.h"
 #include "addin/operations/TQRVProjectCommands.h"
+#include "addin/operations/QRVViewerWindows.h"
 
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/operations/TQRVCommands.h"

@@ -16,12 +16,12 @@
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
 #include "addin/viewers/TFrmExploreProj.h"
-#include "addin/viewers/TFrmLabel.h"
-#include "addin/viewers/TFrmShare.h"
-#include "addin/viewers/TFrmShareConfirm.h"
 #include "addin/viewers/TFrmFileDiff.h"
 #include "addin/viewers/TFrmHistory.h"
 #include "addin/viewers/TFrmHistoryDetails.h"
+#include "addin/viewers/TFrmLabel.h"
+#include "addin/viewers/TFrmShare.h"
+#include "addin/viewers/TFrmShareConfirm.h"
 #include "vcl/Forms.h"
 
 // The form factory's operations live here, above every subsystem, because they make the windows
@@ -63,8 +63,8 @@ TFormPtr<TFrmOptions> TQRVFormFactory::CreateFrmOptions() {
   return TFormPtr<TFrmOptions>(new TFrmOptions());
 }
 
-TFormPtr<TFrmOpenDialog> TQRVFormFactory::CreateFrmOpenDialog() {
-  return TFormPtr<TFrmOpenDialog>(new TFrmOpenDialog());
+TFormPtr<TFrmOpenDialog> TQRVFormFactory::CreateFrmOpenDialog(vcl::TComponent* Owner) {
+  return TFormPtr<TFrmOpenDialog>(new TFrmOpenDialog(Owner));
 }
 
 namespace {

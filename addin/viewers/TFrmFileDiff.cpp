@@ -1,6 +1,6 @@
+#include "addin/viewers/TFrmFileDiff.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/sourcesafe/TFrmOptions.h"
-#include "addin/viewers/TFrmFileDiff.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
+#include "addin/viewers/TFrmShare.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/operations/QRVViewerWindows.h"
-#include "addin/viewers/TFrmShare.h"
 
 #include <algorithm>
 
