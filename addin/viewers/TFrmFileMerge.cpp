@@ -251,8 +251,8 @@ void TFrmFileMerge::CenterLine(int Row) {
 void TFrmFileMerge::ViewFile(const std::string&) {}
 
 void TFrmFileMerge::CursorRule(TQRVListBox* Pane, vcl::TShiftState Shift, int X, int Y) {
-  const vcl::TShiftState held = Shift * vcl::TShiftState{vcl::ssShift, vcl::ssAlt, vcl::ssCtrl,
-                                                         vcl::ssLeft, vcl::ssRight, vcl::ssMiddle};
+  const vcl::TShiftState held = Shift * vcl::TShiftState{vcl::ssShift, vcl::ssAlt,   vcl::ssCtrl,
+                                                         vcl::ssLeft,  vcl::ssRight, vcl::ssMiddle};
   if (!held.Empty()) return;
   const int row = Pane->ItemAtPos({X, Y}, true);
   const TDiffRows& rows = RowsOf(Pane);

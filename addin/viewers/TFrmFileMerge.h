@@ -59,7 +59,8 @@ class TFrmFileMerge : public TFrmFileDiff {
   TDiffRows BaseRows;
 
   static constexpr const char* ConflictMarkerLine = "<<<<<<<<<<<<<<<>>>>>>>>>>>>>";
-  static constexpr const char* UnresolvedLine = "//The conflict in this line is still not resolved!";
+  static constexpr const char* UnresolvedLine =
+      "//The conflict in this line is still not resolved!";
   static constexpr const char* ConflictOpening = "<<<<<<< SourceSafe version";
   static constexpr const char* ConflictSeparator = "======= ";
   static constexpr const char* ConflictClosing = ">>>>>>> Local version";
