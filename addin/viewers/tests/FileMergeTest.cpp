@@ -123,16 +123,10 @@ TEST_F(FileMergeTest, PlaceholderRowsAreConflictsInAllThreePanes) {
                                       "implementation", unresolved, "end."}));
   EXPECT_EQ(form->BaseRows.RowText(2), "3    " + unresolved);
   for (int row = 0; row < 8; ++row) {
-    const TDiffLineKind expected = row == 2 || row == 3 || row == 4 || row == 6   ? lkConflict
-                                   : row == 0 || row == 1 || row == 5 || row == 7 ? lkSame
-                                                                                  : lkSame;
-    EXPECT_EQ(form->BaseRows.Kind(row), expected) << row;
-    if (expected == lkConflict) {
-      EXPECT_EQ(form->LeftRows.Kind(row), lkConflict) << row;
-      EXPECT_EQ(form->RightRows.Kind(row), lkConflict) << row;
-    } else {
-      EXPECT_EQ(form->LeftRows.Kind(row), lkSame) << row;
-    }
+    const bool conflict = row == 2 || row == 3 || row == 4 || row == 6;
+    EXPECT_EQ(form->BaseRows.Kind(row), conflict ? lkConflict : lkSame) << row;
+    EXPECT_EQ(form->LeftRows.Kind(row) == lkConflict, conflict) << row;
+    EXPECT_EQ(form->RightRows.Kind(row) == lkConflict, conflict) << row;
   }
   // The merged pane follows the selection of the upper ones.
   form->CenterLine(5);
@@ -251,6 +245,102 @@ TEST_F(FileMergeTest, TheMergedPaneHeightIsRemembered) {
   vcl::TTestRobot robot;
   robot.ExpectMessage("Save the file?", vcl::mrNo);
   form->Close();
+}
+
+// Two users changed the same line of $/App/Main.pas: Bob checked in first, so the check-in of this
+// process's user (Admin) left the merge in Main.pas and Admin's own version in Main.org.
+class MergeConflictsTest : public testing::ViewerTest {
+ protected:
+  static constexpr const char* kBobFolder = "C:\\Work\\Bob";
+  static constexpr const char* kBackup = "C:\\Work\\App\\Main.org";
+  static constexpr const char* kMine =
+      "unit Main;\r\n\r\ninterface // Admin\r\n\r\nimplementation\r\n\r\nend.\r\n";
+
+  void SetUp() override {
+    ViewerTest::SetUp();
+    RunCommandLine(kSSExe, "AddUser Bob pw");
+    RunCommandLine(kSSExe, std::string("Checkout $/App/Main.pas -M -GL") + kFolder);
+    RunCommandLine(kSSExe, std::string("Checkout $/App/Main.pas -M -GL") + kBobFolder + " -YBob,pw");
+    const std::string bobFile = std::string(kBobFolder) + "\\Main.pas";
+    ASSERT_TRUE(win::FileSetReadOnly(bobFile, false));
+    Write(bobFile, "unit Main;\r\n\r\ninterface // Bob\r\n\r\nimplementation\r\n\r\nend.\r\n");
+    RunCommandLine(kSSExe, "Checkin $/App/Main.pas -YBob,pw");
+    ASSERT_TRUE(win::FileSetReadOnly(kMain, false));
+    Write(kMain, kMine);
+    try {
+      RunCommandLine(kSSExe, "Checkin $/App/Main.pas");
+    } catch (const EQRVException&) {
+      // SS.EXE ends with an error for the file that has conflicts.
+    }
+    ASSERT_EQ(Read(kBackup), kMine);
+    ASSERT_NE(Read(kMain).find("<<<<<<< SourceSafe version"), std::string::npos) << Read(kMain);
+    project_ = QRVFactory()->CreateProject(kProject);
+    item_ = QRVFactory()->CreateItemFromFile(kMain, project_.get());
+  }
+  void TearDown() override {
+    item_.reset();
+    project_.reset();
+    ViewerTest::TearDown();
+  }
+  std::unique_ptr<TQRVProject> project_;
+  std::unique_ptr<TQRVItem> item_;
+};
+
+TEST_F(MergeConflictsTest, TheSavedMergeIsWhatChecksIn) {
+  vcl::TTestRobot robot;
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
+    auto& merge = dynamic_cast<TFrmFileMerge&>(form);
+    EXPECT_EQ(merge.stbarFileNames->Panels()->Items(0)->Text(), "SourceSafe version");
+    EXPECT_EQ(merge.stbarFileNames->Panels()->Items(1)->Text(), "Local version");
+    ASSERT_EQ(merge.BaseRows.Kind(2), lkConflict);
+    EXPECT_EQ(merge.LeftRows.LineText(2), "interface // Bob");
+    EXPECT_EQ(merge.RightRows.LineText(2), "interface // Admin");
+    merge.SelectLine(2);
+    merge.TakeLine(merge.lbLeftPane);
+    merge.Close();
+  });
+  robot.ExpectMessage("Conflicts have been resolved. Save the file?", vcl::mrYes);
+  EXPECT_TRUE(TQRVViewCommands().MergeConflicts(kMain, kBackup, *item_));
+  robot.Verify();
+  const std::string chosen =
+      "unit Main;\r\n\r\ninterface // Bob\r\n\r\nimplementation\r\n\r\nend.\r\n";
+  EXPECT_EQ(Read(kMain), chosen);
+  // The resolved file checks in as it is.
+  RunCommandLine(kSSExe, "Checkin $/App/Main.pas");
+  TQRVViewCommands commands;
+  EXPECT_EQ(Read(commands.GetVCSCopy(*item_)), chosen);
+}
+
+TEST_F(MergeConflictsTest, LeavingWithoutSavingPutsTheUsersVersionBack) {
+  vcl::TTestRobot robot;
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
+    auto& merge = dynamic_cast<TFrmFileMerge&>(form);
+    merge.SelectLine(2);
+    merge.TakeLine(merge.lbLeftPane);
+    merge.Close();
+  });
+  robot.ExpectMessage("Conflicts have been resolved. Save the file?", vcl::mrNo);
+  EXPECT_FALSE(TQRVViewCommands().MergeConflicts(kMain, kBackup, *item_));
+  robot.Verify();
+  EXPECT_EQ(Read(kMain), kMine);
+  // Again, now over a local file without conflict blocks that cannot be written: nothing to
+  // resolve, and the copy back fails with a clear error.
+  ASSERT_TRUE(win::FileSetReadOnly(kMain, true));
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
+    EXPECT_FALSE(dynamic_cast<TFrmFileMerge&>(form).HasUnresolvedRows());
+    form.Close();
+  });
+  robot.ExpectMessage("Conflicts have been resolved. Save the file?", vcl::mrNo);
+  try {
+    TQRVViewCommands().MergeConflicts(kMain, kBackup, *item_);
+    ADD_FAILURE() << "no error";
+  } catch (const EQRVException& e) {
+    EXPECT_EQ(std::string(e.Message()).rfind(std::string("Coult not copy ") + kBackup + " to " +
+                                                 kMain + " - ",
+                                             0),
+              0u)
+        << e.Message();
+  }
 }
 
 }  // namespace
