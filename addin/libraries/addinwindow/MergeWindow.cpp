@@ -5,7 +5,7 @@
 // Priya checks in first, and Admin's check-in leaves SourceSafe's merge with its conflict blocks
 // in the local file and Admin's own version beside it (.org). Then, as the view commands do
 // after such a check-in: SourceSafe's copy, SS.EXE's Diff against Admin's version, the window.
-// Two rows are resolved (one from each side) and one is left, as a user midway would.
+// One row is resolved from the user's side and one is left open, as a user midway would.
 
 #include <string>
 
@@ -65,7 +65,11 @@ void Write(const std::string& path, const std::string& text) {
 void Draw(const std::vector<std::string>&, const std::filesystem::path& png) {
   TQRVViewCommands commands;
   const std::string ss = commands.SSExePath;
-  const std::string folder = win::GetTempPath() + "MergeDemo\\";
+  // A fresh folder on every run (MkSS wants one without a database).
+  std::string folder = win::GetTempPath() + "MergeDemo";
+  for (int run = 2; win::DirectoryExists(folder); ++run)
+    folder = win::GetTempPath() + "MergeDemo" + std::to_string(run);
+  folder += "\\";
   const std::string database = folder + "Data";
   const std::string admin = folder + "Admin", priya = folder + "Priya", latest = folder + "Latest";
   for (const std::string& path : {admin, priya, latest})
@@ -79,10 +83,10 @@ void Draw(const std::vector<std::string>&, const std::filesystem::path& png) {
 
   RunCommandLine(ss, "MkSS \"" + database + "\" demo -M");
   RunCommandLine(ss, "AddUser Priya colleague");
-  RunCommandLine(ss, "Create $/Demo -CThe merge demo");
+  RunCommandLine(ss, "Create $/Demo \"-CThe merge demo\"");
   RunCommandLine(ss, "CP $/Demo");
   Write(local, kBase);
-  RunCommandLine(ss, "Add \"" + local + "\" -CFirst version");
+  RunCommandLine(ss, "Add \"" + local + "\" \"-CFirst version\"");
   RunCommandLine(ss, "Checkout " + file + " -M -GL\"" + admin + "\"");
   RunCommandLine(ss, "Checkout " + file + " -M -GL\"" + priya + "\"" + asPriya);
 
@@ -92,7 +96,7 @@ void Draw(const std::vector<std::string>&, const std::filesystem::path& png) {
                                 "    property Phone: string read FPhone write FPhone;\r\n");
   theirs = Replaced(theirs, "    FCity: string;\r\n", "    FCity: string;\r\n    FPhone: string;\r\n");
   Write(priya + "\\Customers.pas", theirs);
-  RunCommandLine(ss, "Checkin " + file + " -CPhone numbers" + asPriya);
+  RunCommandLine(ss, "Checkin " + file + " \"-CPhone numbers\"" + asPriya);
 
   // Admin: the same property changed another way, and a change of its own further down.
   std::string mine = Replaced(kBase, "    property City: string read FCity write FCity;\r\n",
@@ -100,7 +104,7 @@ void Draw(const std::vector<std::string>&, const std::filesystem::path& png) {
   mine = Replaced(mine, "  FName := AName;\r\n", "  FName := Trim(AName);\r\n");
   Write(local, mine);
   try {
-    RunCommandLine(ss, "Checkin " + file + " -CTrimmed names");
+    RunCommandLine(ss, "Checkin " + file + " \"-CTrimmed names\"");
   } catch (const rtl::Exception&) {
     // SS.EXE reports the conflict; the local file holds the merge.
   }
@@ -116,16 +120,14 @@ void Draw(const std::vector<std::string>&, const std::filesystem::path& png) {
   form->SetBounds(40, 40, 1180, 680);
   form->Show();
   form->ArrangePanes();
-  // Rows of the conflict: take the first from SourceSafe's side, the second from the user's.
+  // The first row of the conflict is taken from the user's side; the second is left open.
   int first = -1;
   for (int row = 0; row < form->BaseRows.Count() && first < 0; ++row)
     if (form->BaseRows.Kind(row) == lkConflict) first = row;
   if (first < 0) throw rtl::Exception("merge demo: no conflict rows");
-  form->SelectLine(first);
-  form->TakeLine(form->lbLeftPane);
-  form->SelectLine(first + 1);
+  form->CenterLine(first);
   form->TakeLine(form->lbRightPane);
-  form->CenterLine(first + 2);
+  form->CenterLine(first + 1);
   SaveSnapshot(form.get(), png);
   form.reset();
 }
