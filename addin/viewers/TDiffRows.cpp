@@ -1,6 +1,8 @@
 #include "addin/viewers/TDiffRows.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "addin/core/EQRVException.h"
 #include "win/Files.h"
@@ -12,23 +14,28 @@ void TDiffRows::LoadText(std::string text) {
   expanded_.clear();
   rows_.clear();
   lineRows_.clear();
+  const char* const data = text_.data();
   const std::size_t size = text_.size();
+  rows_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1);
   std::size_t start = 0;
   while (start < size) {
-    std::size_t end = start;
-    bool tabs = false;
-    while (end < size && text_[end] != '\r' && text_[end] != '\n') tabs |= text_[end++] == '\t';
+    // The line ends at the first CR or LF: memchr finds LF fast, a CR before it is looked for in
+    // the line only.
+    const void* lf = std::memchr(data + start, '\n', size - start);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    if (const void* cr = std::memchr(data + start, '\r', end - start))
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
     TRow row{start, static_cast<std::uint32_t>(end - start),
              static_cast<std::int32_t>(rows_.size() + 1), lkSame, false};
-    if (tabs) {
+    if (std::memchr(data + start, '\t', end - start)) {
       row.Offset = expanded_.size();
       expanded_ += ExpandTabs(std::string_view(text_).substr(start, end - start));
       row.Length = static_cast<std::uint32_t>(expanded_.size() - row.Offset);
       row.Expanded = true;
     }
     rows_.push_back(row);
-    if (end < size && text_[end] == '\r') ++end;
-    if (end < size && text_[end] == '\n') ++end;
+    if (end < size && data[end] == '\r') ++end;
+    if (end < size && data[end] == '\n') ++end;
     start = end;
   }
   lineCount_ = static_cast<int>(rows_.size());

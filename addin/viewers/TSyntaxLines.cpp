@@ -55,7 +55,12 @@ TSyntaxLines::TSyntaxLines(const std::string& fileName, const TDiffRows& rows) :
   std::vector<TSpan> runs;
   for (int row = 0; row < rows.Count(); ++row) {
     openAtStart_[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(openBlock);
-    if (!rows.IsFiller(row)) ClassifyLine(rows.LineText(row), runs, openBlock);  // fillers keep it
+    if (rows.IsFiller(row)) continue;  // fillers keep the state
+    // A row holding none of the markers that could change the state keeps it without being cut
+    // into runs (a marker is only ever found inside a run, so it must occur in the text).
+    const std::string_view text = rows.LineText(row);
+    if (FindMarker(openBlock == -1 ? blockStarts_ : blockEnds_, text) == -1) continue;
+    ClassifyLine(text, runs, openBlock);
   }
 }
 
@@ -68,6 +73,7 @@ bool TSyntaxLines::LoadType(const std::string& extension) {
   ini_->ReadSection(type + "Words", keys);
   for (int i = 0; i < keys.Count(); ++i) words_.push_back(rtl::AnsiUpperCase(keys.Get(i)));
   std::sort(words_.begin(), words_.end());
+  for (const std::string& word : words_) longestWord_ = std::max(longestWord_, word.size());
   lineRemarks_ = SplitMarkers(ini_->ReadString(type, "LineRemark", ""));
   blockStarts_ = SplitMarkers(ini_->ReadString(type, "BlockRemS", ""));
   blockEnds_ = SplitMarkers(ini_->ReadString(type, "BlockRemE", ""));
@@ -83,8 +89,17 @@ int TSyntaxLines::FindMarker(const std::vector<std::string>& markers, std::strin
 }
 
 bool TSyntaxLines::IsWord(std::string_view text) const {
-  if (words_.empty() || text.empty()) return false;
-  return std::binary_search(words_.begin(), words_.end(), rtl::AnsiUpperCase(text));
+  if (text.empty() || text.size() > longestWord_) return false;
+  // Plain letters are upper-cased here; other text through the runtime's rules.
+  std::string upper(text);
+  for (char& c : upper) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      upper = rtl::AnsiUpperCase(text);
+      break;
+    }
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return std::binary_search(words_.begin(), words_.end(), upper);
 }
 
 void TSyntaxLines::Tokenize(std::string_view text, std::vector<TSpan>& runs) const {

@@ -72,6 +72,7 @@ class TSyntaxLines {
   const TDiffRows& rows_;
   std::unique_ptr<rtl::TMemIniFile> ini_;
   std::vector<std::string> words_;  // upper-cased, sorted
+  std::size_t longestWord_ = 0;
   std::vector<std::string> blockStarts_, blockEnds_, lineRemarks_;
   bool known_ = false;
   // The block comment open at the start of each row (-1: none).

@@ -18,16 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "addin/core/Globals.h"
 #include "addin/core/Singleton.h"
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/settings/TQRVRegFactory.h"
 #include "addin/sourcesafe/QRVCommandRunner.h"
+#include "addin/viewers/TDiffOutput.h"
 #include "addin/viewers/TFrmFileDiff.h"
 #include "addin/viewers/TQRVViewCommands.h"
+#include "addin/viewers/TSyntaxLines.h"
 #include "vcl/Forms.h"
 #include "win/Drives.h"
 #include "win/Environment.h"
 #include "win/Files.h"
 #include "win/Module.h"
+#include "win/Registry.h"
 
 namespace {
 
@@ -93,7 +98,8 @@ int main(int argc, char** argv) {
     if (option == "--runs") runs = std::atoi(argv[i + 1]);
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const fs::path prefix = fs::temp_directory_path() / ("qrv-bench-diffwindow-" + std::to_string(getpid()));
+  const fs::path prefix =
+      fs::temp_directory_path() / ("qrv-bench-diffwindow-" + std::to_string(getpid()));
   fs::create_directories(prefix);
   win::SetEnvironmentPrefix(prefix);
   win::ForceDirectories("C:\\VSS");
@@ -102,6 +108,15 @@ int main(int argc, char** argv) {
   fs::copy_file(bin / "SS.EXE", win::ToHostPath(kSSExe));
   fs::permissions(win::ToHostPath(kSSExe), fs::status(bin / "SS.EXE").permissions());
   MakePair(lines);
+  // The add-in installed with its syntax file, as the environment tool installs it.
+  win::ForceDirectories("C:\\Quorvane");
+  fs::copy_file(bin / "Syntax.ini", win::ToHostPath("C:\\Quorvane\\Syntax.ini"));
+  {
+    win::TRegistry registry;
+    registry.SetRootKey(win::HKEY_CURRENT_USER);
+    registry.OpenKey("\\" + qrv::QRVGlobals()->RegRoot, true);
+    registry.WriteString("PATH", "C:\\Quorvane");
+  }
   const double size = static_cast<double>(win::FileSize(kLeft) + win::FileSize(kRight));
 
   qrv::TQRVViewCommands commands;  // the arguments as the view commands build them
@@ -127,12 +142,37 @@ int main(int argc, char** argv) {
     rows = form->lbLeftPane->Count();
     entries = form->DiffCount;
   }
+  // The window's steps on their own: loading both files, applying the output, the highlighters.
+  std::vector<double> read, load, apply, syntax;
+  for (int run = 0; run < runs; ++run) {
+    qrv::TDiffRows left, right;
+    auto started = Clock::now();
+    win::ReadFileText(kLeft);
+    win::ReadFileText(kRight);
+    read.push_back(Seconds(started));
+    started = Clock::now();
+    left.LoadFile(kLeft);
+    right.LoadFile(kRight);
+    load.push_back(Seconds(started));
+    started = Clock::now();
+    const std::string output = win::ReadFileText(kOutput).value_or("");
+    qrv::ApplyDiffOutput(output, qrv::TDiffKeywords::Make("Change", "Ins", "Del"), left, right);
+    apply.push_back(Seconds(started));
+    started = Clock::now();
+    qrv::TSyntaxLines leftSyntax(kLeft, left), rightSyntax(kRight, right);
+    syntax.push_back(Seconds(started));
+  }
   const double ss = Median(peer), total = Median(window);
   std::printf("pair: %d lines each side, %.1f MB together; %d rows, %d difference entries\n", lines,
               size / 1e6, rows, entries);
   std::printf("SS.EXE Diff (peer)      median %.3f s\n", ss);
-  std::printf("command to window       median %.3f s  (window's own share %.3f s = %.2f x SS.EXE)\n",
-              total, total - ss, (total - ss) / ss);
+  std::printf(
+      "command to window       median %.3f s  (window's own share %.3f s = %.2f x SS.EXE)\n", total,
+      total - ss, (total - ss) / ss);
+  std::printf(
+      "  of which: reading both files %.3f s, loading them as rows %.3f s, applying the output "
+      "%.3f s, syntax %.3f s\n",
+      Median(read), Median(load), Median(apply), Median(syntax));
   std::printf("peak resident set       %.1f MB = %.2f x the two files\n", peak / 1024.0,
               peak * 1024.0 / size);
   qrv::DestroySingletonRegistry();

@@ -94,18 +94,25 @@ int CreateTempBeside(const fs::path& target, std::string& tempName) {
 }
 
 // The content of an open file from an offset to its end; nullopt (and the last error) on failure.
-std::optional<std::string> ReadFrom(int fd, off_t offset) {
+// Reads from offset to the end; sizeHint (the file's size, when known) lets the text be read in
+// place in one piece instead of in 64 KiB steps.
+std::optional<std::string> ReadFrom(int fd, off_t offset, std::size_t sizeHint = 0) {
   std::string text;
-  char buffer[65536];
+  std::size_t used = 0;
+  text.resize(std::max<std::size_t>(sizeHint, 65536));
   for (;;) {
-    const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+    if (used == text.size()) text.resize(text.size() * 2);
+    const ssize_t n = ::pread(fd, text.data() + used, text.size() - used, offset);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       FailWithErrno(errno);
       return std::nullopt;
     }
-    if (n == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(n));
+    if (n == 0) {
+      text.resize(used);
+      return text;
+    }
+    used += static_cast<std::size_t>(n);
     offset += n;
   }
 }
@@ -533,12 +540,15 @@ std::optional<std::string> ReadFileText(const std::string& path) {
       return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
       ::close(fd);
       FailWith(ERROR_ACCESS_DENIED);
       return std::nullopt;
     }
-    std::optional<std::string> text = ReadFrom(fd, 0);
+    // One byte more than the size, so that the end is seen without growing the text.
+    std::optional<std::string> text =
+        ReadFrom(fd, 0, known && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0);
     ::close(fd);
     return text;
   });
