@@ -94,7 +94,8 @@ void Draw(const std::vector<std::string>&, const std::filesystem::path& png) {
   std::string theirs = Replaced(kBase, "    property City: string read FCity write FCity;\r\n",
                                 "    property City: string read FCity;\r\n"
                                 "    property Phone: string read FPhone write FPhone;\r\n");
-  theirs = Replaced(theirs, "    FCity: string;\r\n", "    FCity: string;\r\n    FPhone: string;\r\n");
+  theirs =
+      Replaced(theirs, "    FCity: string;\r\n", "    FCity: string;\r\n    FPhone: string;\r\n");
   Write(priya + "\\Customers.pas", theirs);
   RunCommandLine(ss, "Checkin " + file + " \"-CPhone numbers\"" + asPriya);
 

@@ -42,9 +42,11 @@ constexpr const char* kMergedText =
 
 class FileMergeTest : public testing::ViewerTest {
  protected:
-  TFormPtr<TFrmFileMerge> Open(const std::string& merged = kMergedText) {
-    Write(kLeft, kSourceSafeText);
-    Write(kRight, kLocalText);
+  TFormPtr<TFrmFileMerge> Open(const std::string& merged = kMergedText,
+                               const std::string& left = kSourceSafeText,
+                               const std::string& right = kLocalText) {
+    Write(kLeft, left);
+    Write(kRight, right);
     Write(kMerged, merged);
     TQRVViewCommands commands;
     RunCommandLine(kSSExe, commands.DiffArguments(kLeft, kRight, kOutput));
@@ -232,6 +234,28 @@ TEST_F(FileMergeTest, AllResolvedAndNotSavedWritesNothing) {
             "procedure Y;\nend.\n");
 }
 
+TEST_F(FileMergeTest, ConflictsPastLine100000SaveWithoutStrayDigits) {
+  // Past row index 99999 the number no longer fits five characters: the text must not take the
+  // digit that spills over.
+  std::string head, tail;
+  for (int line = 1; line <= 120000; ++line) head += "line " + std::to_string(line) + ";\r\n";
+  for (int line = 120002; line <= 150000; ++line) tail += "line " + std::to_string(line) + ";\r\n";
+  const std::string local = head + "local 120001;\r\n" + tail;
+  auto form = Open(head +
+                       "<<<<<<< SourceSafe version\r\nss 120001;\r\n======= \r\nlocal 120001;\r\n"
+                       ">>>>>>> Local version\r\n" +
+                       tail,
+                   head + "ss 120001;\r\n" + tail, local);
+  ASSERT_EQ(form->BaseRows.Count(), 150000);
+  ASSERT_EQ(form->BaseRows.Kind(120000), lkConflict);
+  EXPECT_EQ(form->BaseRows.RowText(120001), "120002line 120002;");
+  form->CenterLine(120000);
+  EXPECT_EQ(form->lbBaseFile->ItemIndex(), 120000);
+  form->TakeLine(form->lbRightPane);
+  form->SaveMerged();
+  EXPECT_EQ(Read(kMerged), local);
+}
+
 TEST_F(FileMergeTest, TheMergedPaneHeightIsRemembered) {
   {
     auto form = Open();
@@ -260,7 +284,8 @@ class MergeConflictsTest : public testing::ViewerTest {
     ViewerTest::SetUp();
     RunCommandLine(kSSExe, "AddUser Bob pw");
     RunCommandLine(kSSExe, std::string("Checkout $/App/Main.pas -M -GL") + kFolder);
-    RunCommandLine(kSSExe, std::string("Checkout $/App/Main.pas -M -GL") + kBobFolder + " -YBob,pw");
+    RunCommandLine(kSSExe,
+                   std::string("Checkout $/App/Main.pas -M -GL") + kBobFolder + " -YBob,pw");
     const std::string bobFile = std::string(kBobFolder) + "\\Main.pas";
     ASSERT_TRUE(win::FileSetReadOnly(bobFile, false));
     Write(bobFile, "unit Main;\r\n\r\ninterface // Bob\r\n\r\nimplementation\r\n\r\nend.\r\n");
@@ -335,9 +360,8 @@ TEST_F(MergeConflictsTest, LeavingWithoutSavingPutsTheUsersVersionBack) {
     TQRVViewCommands().MergeConflicts(kMain, kBackup, *item_);
     ADD_FAILURE() << "no error";
   } catch (const EQRVException& e) {
-    EXPECT_EQ(std::string(e.Message()).rfind(std::string("Coult not copy ") + kBackup + " to " +
-                                                 kMain + " - ",
-                                             0),
+    EXPECT_EQ(std::string(e.Message())
+                  .rfind(std::string("Coult not copy ") + kBackup + " to " + kMain + " - ", 0),
               0u)
         << e.Message();
   }
