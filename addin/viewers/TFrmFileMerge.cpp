@@ -244,7 +244,8 @@ void TFrmFileMerge::SelectLine(int Row) {
 }
 
 void TFrmFileMerge::CenterLine(int Row) {
-  if (lbBaseFile) lbBaseFile->SetTopIndex(std::max(0, Row - lbBaseFile->Height() / 16 / 2));
+  if (lbBaseFile)
+    lbBaseFile->SetTopIndex(std::max(0, Row - lbBaseFile->Height() / lbBaseFile->ItemHeight() / 2));
   TFrmFileDiff::CenterLine(Row);
 }
 

@@ -135,6 +135,18 @@ TEST_F(FileMergeTest, PlaceholderRowsAreConflictsInAllThreePanes) {
   EXPECT_EQ(form->lbBaseFile->ItemIndex(), 5);
   EXPECT_EQ(form->lbBaseFile->ItemHeight(), 16);
   EXPECT_NE(form->SyntaxOf(form->lbBaseFile), nullptr);
+  // Scrolling one pane scrolls the other two (panes too low for all eight rows).
+  form->lbBaseFile->SetHeight(40);
+  form->SetBounds(10, 10, 700, 220);
+  form->lbLeftPane->SetTopIndex(0);
+  form->lbRightPane->SetTopIndex(0);
+  form->lbBaseFile->SetTopIndex(0);
+  form->lbBaseFile->Perform(vcl::WM_VSCROLL, vcl::MakeWParam(vcl::SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(form->lbLeftPane->TopIndex(), 1);
+  EXPECT_EQ(form->lbRightPane->TopIndex(), 1);
+  form->lbRightPane->Perform(vcl::WM_VSCROLL, vcl::MakeWParam(vcl::SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(form->lbBaseFile->TopIndex(), 2);
+  EXPECT_EQ(form->lbLeftPane->TopIndex(), 2);
 }
 
 TEST_F(FileMergeTest, ClickedConflictRowsBecomeTheMergedLinesAndCanBeChosenAgain) {
