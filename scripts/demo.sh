@@ -70,6 +70,7 @@ for shot in checkin:15-checkin-dialog add-files:16-add-dialog undo-checkout:17-u
   "$bin/addin-window" "${shot%%:*}" "$shots/${shot#*:}.png" >>"$out/demo.log" 2>&1 || status=$?
 done
 "$bin/addin-window" history "$shots/47-history.png" "$shots/48-history-details.png" >>"$out/demo.log" 2>&1 || status=$?
+"$bin/addin-window" merge "$shots/49-merge-window.png" >>"$out/demo.log" 2>&1 || status=$?
 # The difference window over two versions of the sample's files (SS.EXE's Diff, syntax colours).
 w="$bin/addin-window filediff"
 $w "$shots/31-file-difference-next.png" '$/Sample/Main.pas' 1 2 "shot:$shots/30-file-difference-window.png" next >>"$out/demo.log" 2>&1 || status=$?

@@ -31,6 +31,7 @@ class TFrmLabel;
 class TFrmExploreProj;
 class TFrmOptions;
 class TFrmFileDiff;
+class TFrmFileMerge;
 class TFrmHistory;
 class TFrmHistoryDetails;
 class TFrmAdvancedGet;
@@ -81,6 +82,10 @@ class TQRVFormFactory : public TSingleton {
                                                    const std::string& DiffOutput,
                                                    const std::string& LeftTitle,
                                                    const std::string& RightTitle);
+  // The merge window ("File Merge") over two versions, the merged file and their differences.
+  virtual TFormPtr<TFrmFileMerge> CreateFrmFileMerge(
+      const std::string& LeftFile, const std::string& RightFile, const std::string& MergedFile,
+      const std::string& DiffOutput, const std::string& LeftTitle, const std::string& RightTitle);
   // The advanced option panels of the file list dialogs, owned by the dialog (Owner).
   virtual TFormPtr<TFrmAdvancedGet> CreateFrmAdvancedGet(vcl::TComponent* Owner);
   virtual TFormPtr<TFrmAdvancedCheckout> CreateFrmAdvancedCheckout(vcl::TComponent* Owner);

@@ -17,6 +17,7 @@
 #include "addin/start/TFrmSplash.h"
 #include "addin/viewers/TFrmExploreProj.h"
 #include "addin/viewers/TFrmFileDiff.h"
+#include "addin/viewers/TFrmFileMerge.h"
 #include "addin/viewers/TFrmHistory.h"
 #include "addin/viewers/TFrmHistoryDetails.h"
 #include "addin/viewers/TFrmLabel.h"
@@ -116,6 +117,13 @@ TFormPtr<TFrmFileDiff> TQRVFormFactory::CreateFrmFileDiff(const std::string& Lef
                                                           const std::string& RightTitle) {
   return TFormPtr<TFrmFileDiff>(
       new TFrmFileDiff(nullptr, LeftFile, RightFile, DiffOutput, LeftTitle, RightTitle));
+}
+
+TFormPtr<TFrmFileMerge> TQRVFormFactory::CreateFrmFileMerge(
+    const std::string& LeftFile, const std::string& RightFile, const std::string& MergedFile,
+    const std::string& DiffOutput, const std::string& LeftTitle, const std::string& RightTitle) {
+  return TFormPtr<TFrmFileMerge>(new TFrmFileMerge(nullptr, LeftFile, RightFile, MergedFile,
+                                                   DiffOutput, LeftTitle, RightTitle));
 }
 
 TFormPtr<TFrmAdvancedGet> TQRVFormFactory::CreateFrmAdvancedGet(vcl::TComponent* Owner) {

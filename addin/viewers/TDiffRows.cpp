@@ -58,6 +58,14 @@ std::string_view TDiffRows::LineText(int row) const {
   return std::string_view(r.Expanded ? expanded_ : text_).substr(r.Offset, r.Length);
 }
 
+void TDiffRows::SetRowText(int row, std::string_view text) {
+  TRow& r = rows_[static_cast<std::size_t>(row)];
+  r.Offset = expanded_.size();
+  expanded_ += ExpandTabs(text);
+  r.Length = static_cast<std::uint32_t>(expanded_.size() - r.Offset);
+  r.Expanded = true;
+}
+
 std::string TDiffRows::NumberPrefix(int row) const {
   const int line = LineNumber(row);
   if (line == 0) return " ";

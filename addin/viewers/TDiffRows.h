@@ -42,6 +42,9 @@ class TDiffRows {
   std::string_view LineText(int row) const;
   TDiffLineKind Kind(int row) const { return rows_[static_cast<std::size_t>(row)].Kind; }
   void SetKind(int row, TDiffLineKind kind) { rows_[static_cast<std::size_t>(row)].Kind = kind; }
+  // Replaces the row's text (tabs expanded); its number and kind stay. The new text is appended to
+  // the expanded storage, so a row changed many times keeps its older texts until the next load.
+  void SetRowText(int row, std::string_view text);
   // The number as displayed: "%-5d" for row indexes up to 99999, "%-6d" beyond (the index the
   // line has in its own file); a single blank for a filler.
   std::string NumberPrefix(int row) const;

@@ -70,6 +70,12 @@ bool IsPane(vcl::TObject* sender) { return dynamic_cast<TQRVListBox*>(sender) !=
 TFrmFileDiff::TFrmFileDiff(vcl::TComponent* AOwner, const std::string& LeftFile,
                            const std::string& RightFile, const std::string& DiffOutput,
                            const std::string& LeftTitle, const std::string& RightTitle)
+    : TFrmFileDiff(AOwner, LeftFile, RightFile, DiffOutput, LeftTitle, RightTitle, true) {}
+
+TFrmFileDiff::TFrmFileDiff(vcl::TComponent* AOwner, const std::string& LeftFile,
+                           const std::string& RightFile, const std::string& DiffOutput,
+                           const std::string& LeftTitle, const std::string& RightTitle,
+                           bool Complete)
     : TFrmCustomDiff(AOwner) {
   SetName("FrmFileDiff");
   btnFind = AddToolButton("btnFind", "Find (CTRL-F)", 4, PaintFind);
@@ -129,7 +135,7 @@ TFrmFileDiff::TFrmFileDiff(vcl::TComponent* AOwner, const std::string& LeftFile,
   rightSyntax_ = std::make_unique<TSyntaxLines>(RightFile, RightRows);
   NextDifference();
   if (lbLeftPane->ItemIndex() < 0) SelectLine(0);
-  AfterConstruction();
+  if (Complete) AfterConstruction();
 }
 
 TFrmFileDiff::~TFrmFileDiff() {

@@ -45,10 +45,11 @@ class TFrmFileDiff : public TFrmCustomDiff {
   // The keys of a pane: F3, Ctrl+F, Ctrl+C and Ctrl+X.
   void lbFileKeyDown(vcl::TObject* Sender, vcl::WORD& Key, vcl::TShiftState Shift);
 
-  const TDiffRows& RowsOf(const TQRVListBox* Pane) const {
+  // The rows and highlighter behind a pane (virtual: the merge window has a third pane).
+  virtual const TDiffRows& RowsOf(const TQRVListBox* Pane) const {
     return Pane == lbLeftPane ? LeftRows : RightRows;
   }
-  TSyntaxLines* SyntaxOf(const TQRVListBox* Pane) const {
+  virtual TSyntaxLines* SyntaxOf(const TQRVListBox* Pane) const {
     return Pane == lbLeftPane ? leftSyntax_.get() : rightSyntax_.get();
   }
   int RowHeight() const { return lbLeftPane->ItemHeight(); }
@@ -73,6 +74,11 @@ class TFrmFileDiff : public TFrmCustomDiff {
   static constexpr const char* NumberColumnText = "1234567";
 
  protected:
+  // For a derived window: Complete false leaves AfterConstruction (the placement restored under
+  // the derived class) to the derived constructor.
+  TFrmFileDiff(vcl::TComponent* AOwner, const std::string& LeftFile, const std::string& RightFile,
+               const std::string& DiffOutput, const std::string& LeftTitle,
+               const std::string& RightTitle, bool Complete);
   // Opens the options dialog on its difference page and reads the settings again after OK.
   virtual void ShowDifferenceOptions();
   // The pane's rows from the file; a file that cannot be read leaves it empty (reported).

@@ -16,6 +16,7 @@
 #include "addin/sourcesafe/TQRVItem.h"
 #include "addin/viewers/TFormText.h"
 #include "addin/viewers/TFrmFileDiff.h"
+#include "addin/viewers/TFrmFileMerge.h"
 #include "ota/EditIntf.h"
 #include "ota/ToolIntf.h"
 #include "rtl/Paths.h"
@@ -316,6 +317,37 @@ void TQRVViewCommands::ShowInternalDifferences(const std::string& TitleA, const 
     window->ShowModal();
   else
     ShowMessageBox("The files are identical", vcl::MB_OK | vcl::MB_ICONINFORMATION);
+}
+
+// ---- Merge ----
+
+bool TQRVViewCommands::MergeConflicts(const std::string& LocalFile, const std::string& BackupFile,
+                                      TQRVItem& Item) {
+  const std::string vcsCopy = GetVCSCopy(Item);
+  // The window works on copies; failures here show as a window over what could be read.
+  const std::string mergedCopy = MakeTempFileName(vcsCopy);
+  win::CopyFile(LocalFile, mergedCopy, false);
+  const std::string backupCopy = MakeTempFileName(vcsCopy);
+  win::CopyFile(BackupFile, backupCopy, false);
+  const std::string output = MakeTempFileName("Diff.txt");
+  {
+    TWaitCursor wait;
+    RunCommandLine(SSExePath, DiffArguments(vcsCopy, backupCopy, output));
+  }
+  TFormPtr<TFrmFileMerge> window = QRVFormFactory()->CreateFrmFileMerge(
+      vcsCopy, backupCopy, mergedCopy, output, "SourceSafe version", "Local version");
+  const bool saved = window->ShowModal() == vcl::mrYes;
+  const std::string& source = saved ? mergedCopy : BackupFile;
+  if (!win::CopyFile(source, LocalFile, false)) {
+    std::string message = "Coult not copy ";
+    message += source;
+    message += " to ";
+    message += LocalFile;
+    message += " - ";
+    message += win::SysErrorMessage(win::GetLastError());
+    throw EQRVException(message);
+  }
+  return saved;
 }
 
 }  // namespace qrv

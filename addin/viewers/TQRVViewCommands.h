@@ -45,6 +45,14 @@ class TQRVViewCommands : public rtl::TObject, public IQRVViewCommands {
   // holds it (unsaved edits included, a designed form as designed).
   void ShowDifferences(TQRVItem& Item) override;
 
+  // After a check-in that SourceSafe refused because of conflicts: LocalFile holds SourceSafe's
+  // merge with conflict blocks, BackupFile the user's own version. Opens the merge window over
+  // SourceSafe's version and the user's; when the user saves the merge ("Yes") it is copied over
+  // LocalFile, otherwise BackupFile is. Returns whether the user saved the merge. A failed copy
+  // back raises EQRVException; SS.EXE's failures come from the command runner.
+  bool MergeConflicts(const std::string& LocalFile, const std::string& BackupFile,
+                      TQRVItem& Item) override;
+
   void ShowFileDifferences(const std::string& TitleA, const std::string& TitleB, std::string FileA,
                            std::string FileB, bool IsBinary);
   // SS.EXE's Diff into a temporary file, then the difference window (or "The files are identical"

@@ -69,6 +69,8 @@ class TListBoxWidget : public QAbstractScrollArea {
       : QAbstractScrollArea(Parent), control_(Control) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
+    // A list reports mouse moves without a button held too (WM_MOUSEMOVE), as every control does.
+    viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int Action) { ScrollAction(true, Action); });
