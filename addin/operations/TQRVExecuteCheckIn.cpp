@@ -1,4 +1,5 @@
 #include "addin/operations/TQRVExecuteCheckIn.h"
+#include "addin/sourcesafe/IQRVViewCommands.h"
 
 #include "addin/core/EQRVException.h"
 #include "addin/operations/ExecuteSupport.h"
@@ -55,6 +56,8 @@ void TQRVExecuteCheckIn::ExecuteItem(int index, const std::string& comment, TFla
       info += " - The file can not be checked in, because there are conflicts. ";
       info += "Please resolve all conflicts before checking the file in.";
       ShowMessageBox(info, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+      // The merge window is modal; whatever the user did there, the question follows.
+      CreateViewCommands()->MergeConflicts(local, conflictFile, *item);
       if (ShowMessageBox("Would you like to check it in now?",
                          vcl::MB_YESNO | vcl::MB_ICONQUESTION) != vcl::IDYES)
         throw EQRVException("All conflicts should be resolved before check in");

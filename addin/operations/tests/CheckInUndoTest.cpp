@@ -20,6 +20,7 @@
 #include "addin/sourcesafe/TQRVItems.h"
 #include "addin/sourcesafe/TQRVProject.h"
 #include "addin/sourcesafe/tests/AssociationTestSupport.h"
+#include "addin/viewers/TFrmFileMerge.h"
 #include "hostide/Module.h"
 #include "rtl/StringList.h"
 #include "vcl/RobotGTest.h"
@@ -137,8 +138,8 @@ TEST_F(CheckInUndoTest, ACheckInWithoutNewVersionNeverLooksForTheConflictFile) {
 }
 
 // The conflict test looks only at the version and the conflict file: a stale conflict file beside
-// a file that is checked in normally still asks; No fails the file with the product's message and
-// undoes nothing.
+// a file that is checked in normally still opens the merge; the checked-in file is not overwritten
+// by the stale content, and nothing is undone in SourceSafe.
 TEST_F(CheckInUndoTest, AStaleConflictFileStillStartsTheConflictQuestion) {
   CheckOutMain();
   Write(kMain, kUnit + "// changed\r\n");
@@ -147,17 +148,23 @@ TEST_F(CheckInUndoTest, AStaleConflictFileStillStartsTheConflictQuestion) {
   TExecutePtr<TQRVExecute> op = QRVExecuteFactory()->CreateCheckIn();
   vcl::TTestRobot robot;
   robot.ExpectMessage(kInfo, vcl::mrOk);
-  robot.ExpectMessage(kCheckInNow, vcl::mrNo);
-  EXPECT_EQ(Run(*op, robot, "a change", true),
-            (std::vector<std::string>{std::string(kMain) +
-                                      " - All conflicts should be resolved before check in"}));
+  // The merge window over the file and the stale conflict file: no conflict blocks to resolve;
+  // leaving it without saving puts the conflict file's content back.
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) { form.Close(); });
+  robot.ExpectMessage("Conflicts have been resolved. Save the file?", vcl::mrNo);
+  // The check-in went through, so the local file is read-only again and the conflict file's
+  // content cannot be put back over it: the file's step fails with the copy error.
+  const std::vector<std::string> lines = Run(*op, robot, "a change", true);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(std::string(kMain) + " - Coult not copy ", 0), 0u) << lines[0];
+  EXPECT_EQ(Read(kMain), kUnit + "// changed\r\n");
   EXPECT_EQ(MainItem()->VersionNumber(), 2);
   EXPECT_EQ(static_cast<TQRVExecuteAndReload&>(*op).GetReloadList()->Count(), 0);
 }
 
 // Two users with the file checked out: the second check-in merges, leaves conflict blocks in the
-// file and the user's own version in the conflict file; the user is told and asked, and Yes checks
-// the file in once more.
+// file and the user's own version in the conflict file; the user is told, resolves the conflict in
+// the merge window, saves, and Yes checks the merge in.
 TEST_F(CheckInUndoTest, ASecondCheckInWithConflictsAsksBeforeItGoesIn) {
   CheckOutMain();
   ssapi::ComPtr<ssapi::IVSSDatabase> bob = BobChecksOutMain();
@@ -176,6 +183,17 @@ TEST_F(CheckInUndoTest, ASecondCheckInWithConflictsAsksBeforeItGoesIn) {
     conflictFile = Read(kConflict);
     form.SetModalResult(vcl::mrOk);
   });
+  // The merge window: the user keeps the own line and saves the merge.
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
+    auto& merge = dynamic_cast<TFrmFileMerge&>(form);
+    for (int row = 0; row < merge.BaseRows.Count(); ++row) {
+      if (merge.BaseRows.Kind(row) != lkConflict) continue;
+      merge.SelectLine(row);
+      merge.TakeLine(merge.lbRightPane);
+    }
+    merge.Close();
+  });
+  robot.ExpectMessage("Save the file?", vcl::mrYes);
   robot.ExpectMessage(kCheckInNow, vcl::mrYes);
   op->SetItems(list.get());
   op->Execute("mine");
@@ -183,6 +201,10 @@ TEST_F(CheckInUndoTest, ASecondCheckInWithConflictsAsksBeforeItGoesIn) {
   EXPECT_NE(merged.find("Admin"), std::string::npos);
   EXPECT_EQ(conflictFile, mine);
   EXPECT_EQ(MainItem()->VersionNumber(), 3);
+  // What went in is the merge the user saved.
+  EXPECT_NE(Read(kMain).find("// Admin"), std::string::npos);
+  EXPECT_EQ(Read(kMain).find("// Bob"), std::string::npos);
+  EXPECT_EQ(MainItem()->IsCheckedOut(), ssapi::VSSFILE_NOTCHECKEDOUT);
   EXPECT_EQ(MainItem()->IsCheckedOut(), ssapi::VSSFILE_NOTCHECKEDOUT);
 }
 
