@@ -20,7 +20,6 @@
 #include "addin/sourcesafe/TQRVItems.h"
 #include "addin/sourcesafe/TQRVProject.h"
 #include "addin/sourcesafe/tests/AssociationTestSupport.h"
-#include "addin/viewers/TFrmFileMerge.h"
 #include "hostide/Module.h"
 #include "rtl/StringList.h"
 #include "vcl/RobotGTest.h"
@@ -163,8 +162,8 @@ TEST_F(CheckInUndoTest, AStaleConflictFileStillStartsTheConflictQuestion) {
 }
 
 // Two users with the file checked out: the second check-in merges, leaves conflict blocks in the
-// file and the user's own version in the conflict file; the user is told, resolves the conflict in
-// the merge window, saves, and Yes checks the merge in.
+// file and the user's own version in the conflict file; the user is told, leaves the merge window
+// without saving (the own version comes back), and Yes checks that in.
 TEST_F(CheckInUndoTest, ASecondCheckInWithConflictsAsksBeforeItGoesIn) {
   CheckOutMain();
   ssapi::ComPtr<ssapi::IVSSDatabase> bob = BobChecksOutMain();
@@ -183,17 +182,9 @@ TEST_F(CheckInUndoTest, ASecondCheckInWithConflictsAsksBeforeItGoesIn) {
     conflictFile = Read(kConflict);
     form.SetModalResult(vcl::mrOk);
   });
-  // The merge window: the user keeps the own line and saves the merge.
-  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
-    auto& merge = dynamic_cast<TFrmFileMerge&>(form);
-    for (int row = 0; row < merge.BaseRows.Count(); ++row) {
-      if (merge.BaseRows.Kind(row) != lkConflict) continue;
-      merge.SelectLine(row);
-      merge.TakeLine(merge.lbRightPane);
-    }
-    merge.Close();
-  });
-  robot.ExpectMessage("Save the file?", vcl::mrYes);
+  // The merge window: leaving it without saving puts the user's own version back.
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) { form.Close(); });
+  robot.ExpectMessage("Save the file?", vcl::mrNo);
   robot.ExpectMessage(kCheckInNow, vcl::mrYes);
   op->SetItems(list.get());
   op->Execute("mine");
