@@ -192,10 +192,9 @@ TEST_F(CheckInUndoTest, ASecondCheckInWithConflictsAsksBeforeItGoesIn) {
   EXPECT_NE(merged.find("Admin"), std::string::npos);
   EXPECT_EQ(conflictFile, mine);
   EXPECT_EQ(MainItem()->VersionNumber(), 3);
-  // What went in is the merge the user saved.
+  // What went in is the own version, put back when the merge was left unsaved.
   EXPECT_NE(Read(kMain).find("// Admin"), std::string::npos);
   EXPECT_EQ(Read(kMain).find("// Bob"), std::string::npos);
-  EXPECT_EQ(MainItem()->IsCheckedOut(), ssapi::VSSFILE_NOTCHECKEDOUT);
   EXPECT_EQ(MainItem()->IsCheckedOut(), ssapi::VSSFILE_NOTCHECKEDOUT);
 }
 
