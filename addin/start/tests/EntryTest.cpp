@@ -39,15 +39,16 @@ class EntryTest : public testing::CoreTest {};
 
 TEST_F(EntryTest, CppBuilder4StartRegistersItsListInOrder) {
   StartLibrary(RegisterB4Classes);
-  EXPECT_EQ(SingletonRegistry().RegistrationNames(),
-            (std::vector<std::string>{
-                "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
-                "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
-                "TQRVCommandsFactory=TQRVCommandsFactory",
-                "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory",
-                "TQRVGlobals=TQRVB4Globals", "TQRVExceptionHandler=TQRVExceptionHandler",
-                "TQRVHintManager=TQRVHintManager", "TLoginFormManager=TLoginFormManager", "TQRVLockMenu=TQRVLockMenu",
-                "TQRVConvertFactory=TQRVB4ConvertFactory", "TQRVTreeFiles=TQRVExecuteTreeFiles"}));
+  EXPECT_EQ(
+      SingletonRegistry().RegistrationNames(),
+      (std::vector<std::string>{
+          "TQRVFactory=TQRVB4Factory", "TQRVRegFactory=TQRVB4RegFactory",
+          "TQRVExecuteFactory=TQRVExecuteFactory", "TQRVFormFactory=TQRVFormFactory",
+          "TQRVCommandsFactory=TQRVCommandsFactory",
+          "TQRVFileListBuilderFactory=TQRVFileListBuilderFactory", "TQRVGlobals=TQRVB4Globals",
+          "TQRVExceptionHandler=TQRVExceptionHandler", "TQRVHintManager=TQRVHintManager",
+          "TLoginFormManager=TLoginFormManager", "TQRVLockMenu=TQRVLockMenu",
+          "TQRVConvertFactory=TQRVB4ConvertFactory", "TQRVTreeFiles=TQRVExecuteTreeFiles"}));
   EXPECT_EQ(QRVGlobals()->ClassName(), "TQRVB4Globals");
   EXPECT_EQ(QRVRegFactory()->ClassName(), "TQRVB4RegFactory");
   // Registering makes nothing: only what was asked for exists.

@@ -1,140 +1,15 @@
-// End to end: the host IDE program loads each add-in library through its version-control loader,
-// in a fresh Windows environment laid out by the winenv program, with the add-in installed as the
-// installer would (files in the add-in's folder, the loader registered with the IDE, the library
-// named under the add-in's key). The IDE plays a macro script and fails on the first step that
-// does not hold.
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <ostream>
-#include <random>
-#include <string>
-#include <vector>
+// End to end: the host IDE program loads each add-in library through its version-control loader
+// and plays a macro script against it (see HostIdeFixture.h).
 
 #include "addin/start/QRVEntry.h"
+#include "addin/start/tests/HostIdeFixture.h"
 #include "vcl/RobotGTest.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/StdCtrls.h"
-#include "win/Drives.h"
-#include "win/Environment.h"
-#include "win/EnvironmentVariables.h"
-#include "win/Files.h"
 #include "win/Module.h"
-#include "win/Process.h"
-#include "win/Registry.h"
 
-namespace qrv {
+namespace qrv::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct THost {
-  const char* id;      // the IDE program's -host and the libraries' suffix
-  const char* winenv;  // winenv's --host
-  const char* ideKey;  // under Software\Borland and under the add-in's root
-};
-// How GoogleTest names a host in test names and messages.
-void PrintTo(const THost& host, std::ostream* out) { *out << host.id; }
-
-constexpr THost kD3{"D3", "delphi3", "Delphi\\3.0"};
-constexpr THost kD4{"D4", "delphi4", "Delphi\\4.0"};
-constexpr THost kB4{"B4", "cbuilder4", "C++Builder\\4.0"};
-
-fs::path BinDir() {
-  const char* dir = std::getenv("QRV_BIN_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
-// Runs a command line and gives its exit code (-1: did not start or did not end in time).
-int RunProgram(const std::vector<std::string>& arguments) {
-  auto process = win::TProcess::Create(win::BuildCommandLine(arguments));
-  if (!process) return -1;
-  if (process->Wait(180000) != win::WAIT_OBJECT_0) {
-    process->Terminate(99);
-    return -1;
-  }
-  return static_cast<int>(process->ExitCode());
-}
-
-class HostIdeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedPrefix_ = win::GetEnvironmentVariable("QRV_PREFIX");
-    std::random_device random;
-    root_ = fs::temp_directory_path() /
-            ("qrv-e2e-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(root_);
-  }
-
-  void TearDown() override {
-    win::SetEnvironmentVariable("QRV_PREFIX", savedPrefix_);
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ec))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
-
-  // A fresh environment for the host, with the add-in installed for it; this process points at
-  // it afterwards.
-  // options: what else winenv lays out (default: no SourceSafe at all).
-  void LayOut(const THost& host, std::vector<std::string> options = {"--no-sourcesafe"}) {
-    host_ = &host;
-    // Programs are found by Windows rules, which want an extension.
-    fs::create_symlink(BinDir() / "winenv", root_ / "winenv.exe");
-    std::vector<std::string> command{win::ToWindowsPath(root_ / "winenv.exe"),
-                                     "init",
-                                     (root_ / "env").string(),
-                                     "--host",
-                                     host.winenv,
-                                     "--addin",
-                                     "--bin",
-                                     BinDir().string()};
-    command.insert(command.end(), options.begin(), options.end());
-    ASSERT_EQ(RunProgram(command), 0);
-    win::SetEnvironmentPrefix(root_ / "env");
-  }
-
-  // The same with the demo database, the sample project fetched into C:\Work\Sample and the
-  // user's login stored, as the demo lays it out.
-  void LayOutDemo(const THost& host) {
-    host_ = &host;
-    fs::create_symlink(BinDir() / "winenv", root_ / "winenv.exe");
-    ASSERT_EQ(RunProgram({win::ToWindowsPath(root_ / "winenv.exe"), "init",
-                          (root_ / "env").string(), "--host", host.winenv, "--addin", "--demo",
-                          "--store-login", "--bin", BinDir().string()}),
-              0);
-    win::SetEnvironmentPrefix(root_ / "env");
-  }
-
-  std::string AddInKey() const {
-    return std::string("Software\\Brantmoor\\Quorvane\\") + host_->ideKey;
-  }
-
-  static void WriteBool(const std::string& key, const std::string& name, bool value) {
-    win::TRegistry registry;
-    registry.SetRootKey(win::HKEY_CURRENT_USER);
-    ASSERT_TRUE(registry.OpenKey("\\" + key, true));
-    registry.WriteBool(name, value);
-  }
-
-  // Plays the script with the IDE program; its exit code (0: every step held).
-  int Play(const std::string& script) {
-    fs::path file = root_ / "script.qmac";
-    std::ofstream(file, std::ios::binary) << script;
-    return RunProgram({win::ToWindowsPath(BinDir() / "HostIDE.exe"), "-host", host_->id, "-macro",
-                       file.string(), "-screenshots", (root_ / "shots").string()});
-  }
-
-  fs::path root_;
-  const THost* host_ = nullptr;
-
- private:
-  std::optional<std::string> savedPrefix_;
-};
 
 class HostIdeLoadTest : public HostIdeTest, public ::testing::WithParamInterface<THost> {};
 
@@ -154,10 +29,7 @@ TEST_P(HostIdeLoadTest, LibraryLoadsThroughTheIdesLoader) {
             0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hosts, HostIdeLoadTest, ::testing::Values(kD3, kD4, kB4),
-                         [](const ::testing::TestParamInfo<THost>& info) {
-                           return std::string(info.param.id);
-                         });
+INSTANTIATE_TEST_SUITE_P(Hosts, HostIdeLoadTest, ::testing::Values(kD3, kD4, kB4), HostName);
 
 // A start that fails after the splash is shown (here: a setting of the wrong type makes the
 // client's constructor raise) ends in the error report; the IDE runs on without version control and
@@ -394,104 +266,5 @@ TEST_F(HostIdeTest, ErrorInTheLibraryIsShownWithItsPlaceFromTheMapFile) {
   EXPECT_NE(log.find(place), std::string::npos) << log;
 }
 
-class EditorHookTest : public HostIdeTest, public ::testing::WithParamInterface<THost> {};
-
-// In each host: the editor's SourceSafe panel shows the file's state; moving the cursor or copying
-// never asks; the first letter typed into the checked-in file asks to check it out (No leaves the
-// file read-only, Yes checks it out) and the letter lands in the now writable editor; the local
-// menu checks it in again without a dialog ("PopupComment" off), after which Ctrl+V asks again.
-TEST_P(EditorHookTest, FirstKeystrokeIntoACheckedInFileOffersTheCheckOut) {
-  LayOutDemo(GetParam());
-  for (const char* tip : {"ShowUpdateTip", "ShowNewSiteTip"})
-    WriteBool(AddInKey() + "\\Tips", tip, false);
-  WriteBool(AddInKey() + "\\Options", "PopupComment", false);
-  ASSERT_TRUE(win::WriteFileText("C:\\Work\\Sample\\Notes.pas", "unit Notes;\r\n\r\nend.\r\n"));
-  EXPECT_EQ(Play("start\n"
-                 "open-project C:\\Work\\Sample\\Sample.dpr\n"
-                 "open-file C:\\Work\\Sample\\Main.pas\n"
-                 "activate-editor C:\\Work\\Sample\\Main.pas\n"
-                 "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
-                 "expect-status C:\\Work\\Sample\\Main.pas 4 \"Checked in\"\n"
-                 "cursor C:\\Work\\Sample\\Main.pas 1 1\n"
-                 "keys Down Up Ctrl+C Ctrl+K B\n"
-                 "message \"Would you like to check it out?\" No\n"
-                 "type q\n"
-                 "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
-                 "message \"has read-only attributes.\" Yes\n"
-                 "type q\n"
-                 "expect-editor C:\\Work\\Sample\\Main.pas readonly no\n"
-                 "expect-editor C:\\Work\\Sample\\Main.pas contains \"qunit Main;\"\n"
-                 "wait 50\n"
-                 "expect-status C:\\Work\\Sample\\Main.pas 4 \"Checked out\"\n"
-                 // "PopupComment" off: the local menu checks in without the dialog.
-                 "click-local-menu C:\\Work\\Sample\\Main.pas \"S&ourceSafe|Check &In\"\n"
-                 "expect-editor C:\\Work\\Sample\\Main.pas readonly yes\n"
-                 "wait 50\n"
-                 "expect-status C:\\Work\\Sample\\Main.pas 4 \"Checked in\"\n"
-                 "message \"Would you like to check it out?\" No\n"
-                 "keys Ctrl+V\n"
-                 // A unit SourceSafe does not hold.
-                 "open-file C:\\Work\\Sample\\Notes.pas\n"
-                 "activate-editor C:\\Work\\Sample\\Notes.pas\n"
-                 "wait 50\n"
-                 "expect-status C:\\Work\\Sample\\Notes.pas 4 \"Not in SourceSafe\"\n"
-                 // The colleague's check-out (the demo's second colleague: Marek for root).
-                 "open-file C:\\Work\\Sample\\About.pas\n"
-                 "activate-editor C:\\Work\\Sample\\About.pas\n"
-                 "wait 50\n"
-                 "expect-status C:\\Work\\Sample\\About.pas 4 \"Checked out to Marek\"\n"
-                 "exit\n"),
-            0);
-}
-
-// The IDE's open dialog: its SourceSafe strip opens "Open from Source Control", and the file
-// chosen there is opened by the IDE.
-TEST_P(EditorHookTest, TheOpenDialogsStripOpensAFileChosenInSourceSafe) {
-  LayOutDemo(GetParam());
-  for (const char* tip : {"ShowUpdateTip", "ShowNewSiteTip"})
-    WriteBool(AddInKey() + "\\Tips", tip, false);
-  EXPECT_EQ(Play("start\n"
-                 "open-project C:\\Work\\Sample\\Sample.dpr\n"
-                 "dialog TFileDialogForm\n"
-                 "  press btnSourceSafe\n"
-                 "end\n"
-                 "dialog TFrmOpenFromSS\n"
-                 "  set edLocalSpec C:\\Work\\Sample\\Utils.pas\n"
-                 "  result OK\n"
-                 "end\n"
-                 "click-menu \"&File|&Open...\"\n"
-                 "expect-editor C:\\Work\\Sample\\Utils.pas readonly yes\n"
-                 "exit\n"),
-            0);
-}
-
-class DesignerLockTest : public HostIdeTest, public ::testing::WithParamInterface<THost> {};
-
-// In the Delphi hosts (the demo's sample forms are Pascal units, which C++Builder opens without
-// their form): the designer of a checked-in form is locked by the add-in; moving the form warns
-// only when "WarningOnFormMove" is on, changing a property always (with "WarningOnFormChange" on).
-TEST_P(DesignerLockTest, CheckedInFormsAreLockedAndChangesWarned) {
-  LayOutDemo(GetParam());
-  for (const char* tip : {"ShowUpdateTip", "ShowNewSiteTip"})
-    WriteBool(AddInKey() + "\\Tips", tip, false);
-  WriteBool(AddInKey() + "\\Options", "WarningOnFormMove", false);
-  EXPECT_EQ(Play("start\n"
-                 "open-project C:\\Work\\Sample\\Sample.dpr\n"
-                 "open-file C:\\Work\\Sample\\Main.pas\n"
-                 "expect-menu \"&Edit|Loc&k Controls\" checked no\n"
-                 "show-designer C:\\Work\\Sample\\Main.pas\n"
-                 "expect-menu \"&Edit|Loc&k Controls\" checked yes\n"
-                 "move-form C:\\Work\\Sample\\Main.pas 120 140\n"
-                 "message \"Please check out the form before doing any changes\" OK\n"
-                 "set-property C:\\Work\\Sample\\Main.pas MainForm Caption Changed\n"
-                 "exit\n"),
-            0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Hosts, DesignerLockTest, ::testing::Values(kD3, kD4),
-                         [](const auto& info) { return std::string(info.param.id); });
-INSTANTIATE_TEST_SUITE_P(Hosts, EditorHookTest, ::testing::Values(kD3, kD4, kB4),
-                         [](const auto& info) { return std::string(info.param.id); });
-
 }  // namespace
-}  // namespace qrv
+}  // namespace qrv::e2e
