@@ -31,6 +31,12 @@ if(NOT QRV_ONLY_FUZZ)
     QRV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     QRV_LSAN_SUPPRESSIONS="${QRV_SOURCE_DIR}/scripts/lsan.supp")
   qrv_warnings(qrv_test_main)
+
+  # One precompiled header for every test executable: made once, not once per executable.
+  add_library(qrv_test_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch/TestPch.cpp")
+  target_link_libraries(qrv_test_pch PUBLIC GTest::gtest GTest::gmock)
+  target_precompile_headers(qrv_test_pch PRIVATE "${QRV_SOURCE_DIR}/cmake/pch/TestHeaders.h")
+  qrv_warnings(qrv_test_pch)
 endif()
 
 # qrv_test(<name> SOURCES ... [LIBS ...] [LABELS <label>])
@@ -40,7 +46,10 @@ function(qrv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} qrv_test_main)
-  target_precompile_headers(${name} PRIVATE "${QRV_SOURCE_DIR}/cmake/pch/TestHeaders.h")
+  target_precompile_headers(${name} REUSE_FROM qrv_test_pch)
+  # GCC refuses a header precompiled with another code model: every test compiles as the Qt ones
+  # must (-fPIC, which Qt's targets add), as the shared header's object library does.
+  target_compile_options(${name} PRIVATE -fPIC)
   qrv_warnings(${name})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
      AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
