@@ -36,9 +36,8 @@ TEST_F(HostIdeTest, MenuCommandErrorsReachTheAddInsHandler) {
     ASSERT_TRUE(win::SetFileAttributes(unit, win::FILE_ATTRIBUTE_NORMAL));
     ASSERT_TRUE(win::WriteFileText(unit, "{ Changed on the disk }\r\n" + *text));
   }
-  const fs::path runner =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "sourcesafe" /
-      "QRVCommandRunner.cpp";
+  const fs::path runner = fs::path(__FILE__).parent_path().parent_path().parent_path() /
+                          "sourcesafe" / "QRVCommandRunner.cpp";
   const int throwLine = LineOf(runner, "throw EVCSCmdLineException(\"Fatal error occoured");
   ASSERT_NE(throwLine, 0);
   const std::string log = "\"C:\\Program Files\\Quorvane\\QRVDebug.txt\"";
@@ -48,21 +47,28 @@ TEST_F(HostIdeTest, MenuCommandErrorsReachTheAddInsHandler) {
            "open-project C:\\Work\\Sample\\Sample.dpr\n"
            "message \"SSEXP.EXE' - \" OK\n"
            "click-menu \"S&ourceSafe|Execute &SourceSafe\"\n"
-           "expect-file " + log + " contains \"Exception: EQRVException\\n   ==> VssD3.dll Adress:\"\n"
+           "expect-file " +
+           log +
+           " contains \"Exception: EQRVException\\n   ==> VssD3.dll Adress:\"\n"
            "open-file C:\\Work\\Sample\\Main.pas\n"
            "activate-editor C:\\Work\\Sample\\Main.pas\n"
            "set-environment SSLANG Klingon\n"
            "dialog TFrmScanDebug\n"
            "  expect-control FrmScanDebug lblError text \"Fatal error occoured while running '" +
-           kSourceSafeFolder + "SS.EXE\"\n"
+           kSourceSafeFolder +
+           "SS.EXE\"\n"
            "  press btnDetails\n"
            "  result OK\n"
            "end\n"
            "click-menu \"S&ourceSafe|Show Di&fferences...\"\n"
            "set-environment SSLANG\n"
-           "expect-file " + log + " contains \"Exception: EVCSCmdLineException\\n   ==> Unit: \"\n"
-           "expect-file " + log + " contains \"   ==> Address Details: (Unit: QRVCommandRunner.cpp Line: " +
-           std::to_string(throwLine) + ") Function: qrv::RunCommandLine(\"\n"
+           "expect-file " +
+           log +
+           " contains \"Exception: EVCSCmdLineException\\n   ==> Unit: \"\n"
+           "expect-file " +
+           log + " contains \"   ==> Address Details: (Unit: QRVCommandRunner.cpp Line: " +
+           std::to_string(throwLine) +
+           ") Function: qrv::RunCommandLine(\"\n"
            "exit\n"),
       0);
 }
