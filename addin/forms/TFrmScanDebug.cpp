@@ -8,7 +8,7 @@ namespace qrv {
 RTL_DEFINE_CLASS(TFrmScanDebug, TQRVForm)
 
 namespace {
-constexpr int kWidth = 420;
+constexpr int kWidth = 600;
 constexpr int kIconSize = 32;
 }  // namespace
 

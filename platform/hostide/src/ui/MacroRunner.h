@@ -92,6 +92,7 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void QueueAnswer(const TMacroStep& step);
   void Exit(const TMacroStep& step);
   void RunProgram(const TMacroStep& step);
+  void SetEnvironment(const TMacroStep& step);
   void ExpectFile(const TMacroStep& step);
   // ... with the IDE running ...
   void Start(const TMacroStep& step);

@@ -5,6 +5,7 @@
 #include "vcl/Interaction.h"  // Dialogs.h needs it first
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "DesignerWindow.h"
@@ -24,6 +25,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/Windows.h"
 #include "win/Drives.h"
+#include "win/EnvironmentVariables.h"
 #include "win/Files.h"
 #include "win/Process.h"
 
@@ -127,6 +129,12 @@ const std::vector<TMacroVerb>& MacroVerbs() {
        &R::ExpectVcs},
       {{"run", 1, 1, false, "run <command line>: starts a program and waits for it"},
        &R::RunProgram,
+       nullptr,
+       kWithoutIde},
+      {{"set-environment", 1, 2, false,
+        "set-environment <name> [value]: sets (without a value: removes) a variable of the IDE's "
+        "environment, which the programs it starts inherit"},
+       &R::SetEnvironment,
        nullptr,
        kWithoutIde},
       {{"screenshot", 2, 2, false,
@@ -292,6 +300,13 @@ void TMacroRunner::RunProgram(const TMacroStep& step) {
   Check(process->Wait(60000) == win::WAIT_OBJECT_0, step, step.Arg(0) + " did not end");
   Check(process->ExitCode() == 0, step,
         step.Arg(0) + " ended with exit code " + std::to_string(process->ExitCode()));
+}
+
+void TMacroRunner::SetEnvironment(const TMacroStep& step) {
+  std::optional<std::string> value;
+  if (step.Args.size() > 1) value = step.Arg(1);
+  Check(win::SetEnvironmentVariable(step.Arg(0), value), step,
+        "cannot set " + step.Arg(0) + ": " + win::SysErrorMessage(win::GetLastError()));
 }
 
 void TMacroRunner::ExpectFile(const TMacroStep& step) {
