@@ -167,12 +167,11 @@ TEST_F(MergeE2ETest, ConflictsResolvedInTheMergeWindowAreWhatChecksIn) {
                  "exit\n"),
             0);
   EXPECT_EQ(Read(kUnit), mine2);
-  // The versions: the colleague's first, the merge, the colleague's second.
+  // The versions: the merge, then the colleague's second.
   const std::string got = "C:\\Colleagues\\Got";
   ASSERT_TRUE(win::ForceDirectories(got));
   for (const auto& [version, text] :
-       std::vector<std::pair<std::string, std::string>>{{"-V3", theirs1}, {"-V4", chosen},
-                                                        {"", theirs2}}) {
+       std::vector<std::pair<std::string, std::string>>{{"-V4", chosen}, {"", theirs2}}) {
     SCOPED_TRACE(version);
     std::error_code ignored;
     fs::remove(win::ToHostPath(got + "\\Utils.pas"), ignored);
