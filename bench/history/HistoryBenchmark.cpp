@@ -185,10 +185,11 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (times_.count("OpenHistory") && times_.count("ReadVersions"))
-      std::printf("history window of %d versions: %.1f ms; versions read alone: %.1f ms; "
-                  "ratio %.2f\n",
-                  kVersions, times_["OpenHistory"], times_["ReadVersions"],
-                  times_["OpenHistory"] / times_["ReadVersions"]);
+      std::printf(
+          "history window of %d versions: %.1f ms; versions read alone: %.1f ms; "
+          "ratio %.2f\n",
+          kVersions, times_["OpenHistory"], times_["ReadVersions"],
+          times_["OpenHistory"] / times_["ReadVersions"]);
   }
 
  private:

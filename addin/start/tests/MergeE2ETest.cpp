@@ -50,8 +50,8 @@ class MergeE2ETest : public HostIdeTest {
     HostIdeTest::SetUp();
     LayOutDemo(kD4);
     SwitchOffTips();
-    const fs::path ini = win::ToHostPath(std::string(winenv::kDemoDatabaseFolder) + "\\" +
-                                         winenv::kSrcSafeIniName);
+    const fs::path ini =
+        win::ToHostPath(std::string(winenv::kDemoDatabaseFolder) + "\\" + winenv::kSrcSafeIniName);
     std::ofstream(ini, std::ios::app) << "Multiple_Checkouts = Yes\n";
     const std::string user =
         rtl::TIniFile(root_ / "env" / winenv::kManifestFile).ReadString("Environment", "User", "");
@@ -119,53 +119,58 @@ TEST_F(MergeE2ETest, ConflictsResolvedInTheMergeWindowAreWhatChecksIn) {
   // the check-in dialog's block comes before what the check-in shows.
   const std::string checkOut =
       "dialog TFrmFileListComment\n  press btnOKToAll\nend\n"
-      "message \"is already checked out to " + colleague_ + ", Continue?\" Yes\n"
+      "message \"is already checked out to " +
+      colleague_ +
+      ", Continue?\" Yes\n"
       "click-menu \"S&ourceSafe|Check &Out|&Utils.pas\"\n";
   const std::string checkInDialog = "dialog TFrmFileListCheckin\n  press btnOKToAll\nend\n";
   const std::string checkIn = "click-menu \"S&ourceSafe|Check &In|&Utils.pas\"\n";
   const std::string told = "message \"because there are conflicts\" OK\n";
-  const std::string unit = kUnit;
-  EXPECT_EQ(Play("start\n"
-                 "open-project C:\\Work\\Sample\\Sample.dpr\n"
-                 "open-file " + unit + "\n"
-                 "activate-editor " + unit + "\n" +
-                 checkOut +
-                 "expect-editor " + unit + " readonly no\n"
-                 "cursor " + unit + " 7 1\n"
-                 "type \"{Mine} \"\n"
-                 "cursor " + unit + " 17 1\n"
-                 "type \"{Mine} \"\n"
-                 "save-file " + unit + "\n" +
-                 ColleagueStep(std::string("Checkin ") + kSpec + " -CFirst") + checkInDialog + told +
-                 "dialog TFrmFileMerge\n"
-                 "  click lbLeftPane #6\n"
-                 "  click lbRightPane #16\n"
-                 "  result OK\n"
-                 "end\n"
-                 "message \"Conflicts have been resolved. Save the file?\" Yes\n"
-                 "message \"Would you like to check it in now?\" Yes\n" +
-                 checkIn +
-                 "expect-editor " + unit + " readonly yes\n"
-                 // Round two.
-                 + ColleagueStep(std::string("Checkout ") + kSpec + " -GWS -GL" + second) +
-                 checkOut +
-                 "cursor " + unit + " 24 1\n"
-                 "type \"{Mine} \"\n"
-                 "save-file " + unit + "\n" +
-                 ColleagueStep(std::string("Checkin ") + kSpec + " -CSecond") + checkInDialog + told +
-                 "dialog TFrmFileMerge\n"
-                 "  click lbLeftPane #23\n"
-                 "  result OK\n"
-                 "end\n"
-                 "message \"Conflicts have been resolved. Save the file?\" No\n"
-                 "message \"Would you like to check it in now?\" No\n"
-                 // The refused check-in is the log's failed line.
-                 "dialog Log\n"
-                 "  result OK\n"
-                 "end\n" +
-                 checkIn +
-                 "exit\n"),
-            0);
+  // Round one: two conflicts, the colleague's line for the first and the own for the second.
+  std::string script =
+      "start\n"
+      "open-project C:\\Work\\Sample\\Sample.dpr\n"
+      "open-file C:\\Work\\Sample\\Utils.pas\n"
+      "activate-editor C:\\Work\\Sample\\Utils.pas\n";
+  script += checkOut;
+  script +=
+      "expect-editor C:\\Work\\Sample\\Utils.pas readonly no\n"
+      "cursor C:\\Work\\Sample\\Utils.pas 7 1\n"
+      "type \"{Mine} \"\n"
+      "cursor C:\\Work\\Sample\\Utils.pas 17 1\n"
+      "type \"{Mine} \"\n"
+      "save-file C:\\Work\\Sample\\Utils.pas\n";
+  script += ColleagueStep(std::string("Checkin ") + kSpec + " -CFirst") + checkInDialog + told;
+  script +=
+      "dialog TFrmFileMerge\n"
+      "  click lbLeftPane #6\n"
+      "  click lbRightPane #16\n"
+      "  result OK\n"
+      "end\n"
+      "message \"Conflicts have been resolved. Save the file?\" Yes\n"
+      "message \"Would you like to check it in now?\" Yes\n";
+  script += checkIn;
+  script += "expect-editor C:\\Work\\Sample\\Utils.pas readonly yes\n";
+  // Round two: one conflict, a line taken, then left without saving and not checked in.
+  script += ColleagueStep(std::string("Checkout ") + kSpec + " -GWS -GL" + second) + checkOut;
+  script +=
+      "cursor C:\\Work\\Sample\\Utils.pas 24 1\n"
+      "type \"{Mine} \"\n"
+      "save-file C:\\Work\\Sample\\Utils.pas\n";
+  script += ColleagueStep(std::string("Checkin ") + kSpec + " -CSecond") + checkInDialog + told;
+  script +=
+      "dialog TFrmFileMerge\n"
+      "  click lbLeftPane #23\n"
+      "  result OK\n"
+      "end\n"
+      "message \"Conflicts have been resolved. Save the file?\" No\n"
+      "message \"Would you like to check it in now?\" No\n"
+      // The refused check-in is the log's failed line.
+      "dialog Log\n"
+      "  result OK\n"
+      "end\n";
+  script += checkIn + "exit\n";
+  EXPECT_EQ(Play(script), 0);
   EXPECT_EQ(Read(kUnit), mine2);
   // The versions: the merge, then the colleague's second.
   const std::string got = "C:\\Colleagues\\Got";

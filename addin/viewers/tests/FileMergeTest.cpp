@@ -10,9 +10,9 @@
 
 #include "ViewerTestSupport.h"
 #include "addin/core/EQRVException.h"
+#include "addin/forms/TQRVFormFactory.h"
 #include "addin/operations/TQRVExecute.h"
 #include "addin/operations/TQRVExecuteFactory.h"
-#include "addin/forms/TQRVFormFactory.h"
 #include "addin/sourcesafe/QRVCommandRunner.h"
 #include "addin/sourcesafe/TQRVFactory.h"
 #include "addin/sourcesafe/TQRVItem.h"
@@ -391,7 +391,9 @@ TEST_F(FileMergeTest, ACheckInOf150000LinesResolvesConflictsPastLine100000) {
   const auto text = [](const std::string& first, const std::string& second) {
     std::string t;
     for (int line = 1; line <= 150000; ++line)
-      t += (line == 100500 ? first : line == 140000 ? second : "line " + std::to_string(line)) +
+      t += (line == 100500   ? first
+            : line == 140000 ? second
+                             : "line " + std::to_string(line)) +
            ";\r\n";
     return t;
   };
@@ -418,8 +420,8 @@ TEST_F(FileMergeTest, ACheckInOf150000LinesResolvesConflictsPastLine100000) {
   robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
     auto& merge = dynamic_cast<TFrmFileMerge&>(form);
     ASSERT_EQ(merge.BaseRows.Count(), 150000);
-    for (const auto& [row, pane] : {std::pair{100499, merge.lbLeftPane},
-                                    std::pair{139999, merge.lbRightPane}}) {
+    for (const auto& [row, pane] :
+         {std::pair{100499, merge.lbLeftPane}, std::pair{139999, merge.lbRightPane}}) {
       ASSERT_EQ(merge.BaseRows.Kind(row), lkConflict) << row;
       merge.CenterLine(row);
       merge.TakeLine(pane);
