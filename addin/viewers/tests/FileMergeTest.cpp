@@ -11,9 +11,12 @@
 #include "ViewerTestSupport.h"
 #include "addin/core/EQRVException.h"
 #include "addin/forms/TQRVFormFactory.h"
+#include "addin/operations/TQRVExecute.h"
+#include "addin/operations/TQRVExecuteFactory.h"
 #include "addin/sourcesafe/QRVCommandRunner.h"
 #include "addin/sourcesafe/TQRVFactory.h"
 #include "addin/sourcesafe/TQRVItem.h"
+#include "addin/sourcesafe/TQRVItems.h"
 #include "addin/sourcesafe/TQRVProject.h"
 #include "addin/viewers/TFrmFileMerge.h"
 #include "addin/viewers/TQRVViewCommands.h"
@@ -377,6 +380,64 @@ TEST_F(MergeConflictsTest, LeavingWithoutSavingPutsTheUsersVersionBack) {
               0u)
         << e.Message();
   }
+}
+
+// The check-in operation over a unit of 150,000 lines that Bob and Admin both changed at lines
+// 100,500 and 140,000, Bob first: the merge window opens from the check-in with both conflicts,
+// Bob's line is taken for the first and Admin's for the second, the merge is saved and checked in,
+// and the new version is exactly the chosen text (no row number leaks into a line past 99,999).
+TEST_F(FileMergeTest, ACheckInOf150000LinesResolvesConflictsPastLine100000) {
+  constexpr const char* kBig = "C:\\Work\\App\\Big.pas";
+  const auto text = [](const std::string& first, const std::string& second) {
+    std::string t;
+    for (int line = 1; line <= 150000; ++line)
+      t += (line == 100500   ? first
+            : line == 140000 ? second
+                             : "line " + std::to_string(line)) +
+           ";\r\n";
+    return t;
+  };
+  Write(kBig, text("line 100500", "line 140000"));
+  AddToVSS("/App", kBig);
+  // Both check out (in this process: SS.EXE would read the big file once more each time).
+  Database().VSSItem("$/App/Big.pas", false)->Checkout("", kBig, ssapi::VSSFLAG_CHKEXCLUSIVENO);
+  ssapi::ComPtr<ssapi::IVSSDatabase>(&Database()).As<ssapi::IVSSDatabase2>()->AddUser("Bob", "pw");
+  ssapi::ComPtr<ssapi::IVSSDatabase> bob = ssapi::CreateVSSDatabase();
+  bob->Open(std::string(kDatabaseFolder) + "\\srcsafe.ini", "Bob", "pw");
+  const std::string bobFile = "C:\\Work\\Bob\\Big.pas";
+  ASSERT_TRUE(win::ForceDirectories("C:\\Work\\Bob"));
+  bob->VSSItem("$/App/Big.pas", false)->Checkout("", bobFile, ssapi::VSSFLAG_CHKEXCLUSIVENO);
+  Write(bobFile, text("bob 100500", "bob 140000"));
+  bob->VSSItem("$/App/Big.pas", false)->Checkin("Bob's", bobFile, 0);
+  Write(kBig, text("mine 100500", "mine 140000"));
+
+  std::unique_ptr<TQRVProject> project = QRVFactory()->CreateProject(kProject);
+  std::unique_ptr<TQRVItems> list = QRVFactory()->CreateItems();
+  list->Add(QRVFactory()->CreateItemFromFile(kBig, project.get()));
+  TExecutePtr<TQRVExecute> op = QRVExecuteFactory()->CreateCheckIn();
+  vcl::TTestRobot robot;
+  robot.ExpectMessage("because there are conflicts", vcl::mrOk);
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
+    auto& merge = dynamic_cast<TFrmFileMerge&>(form);
+    ASSERT_EQ(merge.BaseRows.Count(), 150000);
+    for (const auto& [row, pane] :
+         {std::pair{100499, merge.lbLeftPane}, std::pair{139999, merge.lbRightPane}}) {
+      ASSERT_EQ(merge.BaseRows.Kind(row), lkConflict) << row;
+      merge.CenterLine(row);
+      merge.TakeLine(pane);
+    }
+    EXPECT_FALSE(merge.HasUnresolvedRows());
+    merge.Close();
+  });
+  robot.ExpectMessage("Conflicts have been resolved. Save the file?", vcl::mrYes);
+  robot.ExpectMessage("Would you like to check it in now?", vcl::mrYes);
+  op->SetItems(list.get());
+  op->Execute("merged");
+  robot.Verify();
+  const std::string chosen = text("bob 100500", "mine 140000");
+  EXPECT_TRUE(Read(kBig) == chosen);
+  TQRVViewCommands commands;
+  EXPECT_TRUE(Read(commands.GetVCSCopy(*list->GetItem(0))) == chosen);
 }
 
 }  // namespace

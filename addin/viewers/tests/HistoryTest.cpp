@@ -85,7 +85,11 @@ TEST_F(HistoryTest, VersionsNewestFirstWithLabelRowsAndLabelsOnly) {
   EXPECT_FALSE(history->btnDiff->Enabled());
 
   history->chkbLabelsOnly->SetChecked(true);  // its click lists again
-  EXPECT_EQ(Rows(*history).size(), 2u) << ::testing::PrintToString(Rows(*history));
+  // The project's label and the file's own label (a version of its own); the others are gone.
+  const std::vector<std::string> labels = Rows(*history);
+  ASSERT_EQ(labels.size(), 2u) << ::testing::PrintToString(labels);
+  EXPECT_EQ(labels[0], rows[0]);
+  EXPECT_EQ(labels[1], rows[2]);
   EXPECT_EQ(history->lblHistory->Caption(), "History of: $/App/Main.pas 2 Items");
 }
 
@@ -123,6 +127,31 @@ TEST_F(HistoryTest, SelectedVersionsAndTheButtonsTheyEnable) {
 
   Select(*history, {1, 2, 3});
   EXPECT_FALSE(history->btnDiff->Enabled());
+}
+
+// Di&ff of the project's label row alone compares the newest file version below it with the local
+// file (found through the project's working folder): identical at first, then in the difference
+// window once the local file changed.
+TEST_F(HistoryTest, DiffOfAProjectLabelRowComparesTheVersionBelowWithTheLocalFile) {
+  Database().VSSItem("$/App", false)->SetLocalSpec("C:\\Work\\App");
+  TFormPtr<TFrmHistory> history = Open();
+  Select(*history, {0});
+  vcl::TTestRobot robot;
+  robot.ExpectMessage("The files are identical", vcl::mrOk);
+  history->btnDiff->Click();
+  robot.Verify();
+
+  ASSERT_TRUE(win::FileSetReadOnly(kMain, false));
+  Write(kMain, "unit Main;\r\n// local\r\n\r\nend.\r\n");
+  robot.ExpectForm("TFrmFileDiff", [&](vcl::TCustomForm& form) {
+    auto& diff = dynamic_cast<TFrmFileDiff&>(form);
+    EXPECT_EQ(diff.stbarFileNames->Panels()->Items(0)->Text(), "/App/Main.pas Version:4");
+    EXPECT_EQ(diff.stbarFileNames->Panels()->Items(1)->Text(), kMain);
+    EXPECT_EQ(diff.LeftRows.LineText(1), "// three");
+    diff.Close();
+  });
+  history->btnDiff->Click();
+  robot.Verify();
 }
 
 TEST_F(HistoryTest, DetailsStepThroughTheListAndStopAtItsEnds) {

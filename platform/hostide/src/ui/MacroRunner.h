@@ -130,6 +130,7 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void DialogCheck(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogPress(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogSelect(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogClick(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogResult(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogExpectControl(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogScreenshot(const TMacroStep& step, vcl::TCustomForm* form);

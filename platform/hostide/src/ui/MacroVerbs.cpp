@@ -4,6 +4,7 @@
 
 #include "vcl/Interaction.h"  // Dialogs.h needs it first
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/ListBox.h"
 #include "vcl/Menus.h"
+#include "vcl/Robot.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/Snapshot.h"
 #include "vcl/StatusBar.h"
@@ -101,6 +103,11 @@ const std::vector<TMacroVerb>& MacroVerbs() {
         "select <list or combo box> <entry text or #index>  (in a dialog block)"},
        nullptr,
        &R::DialogSelect},
+      {{"click", 1, 2, false,
+        "click <control> [#row]: a mouse click on the control, or on a row of a list box "
+        "(scrolled into view first)  (in a dialog block)"},
+       nullptr,
+       &R::DialogClick},
       {{"result", 1, 1, false, "result <OK|Cancel|Yes|No>: closes the dialog (in a dialog block)"},
        nullptr,
        &R::DialogResult},
@@ -710,6 +717,30 @@ void TMacroRunner::DialogSelect(const TMacroStep& step, vcl::TCustomForm* form) 
     list->SetItemIndex(index);
   else
     combo->SetItemIndex(index);
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::DialogClick(const TMacroStep& step, vcl::TCustomForm* form) {
+  vcl::TControl* target = DialogControl(form, step.Arg(0));
+  Check(target != nullptr, step, "no control " + step.Arg(0) + " in the dialog");
+  vcl::TPoint at{target->ClientWidth() / 2, target->ClientHeight() / 2};
+  if (step.Args.size() > 1) {
+    auto* list = dynamic_cast<vcl::TCustomListBox*>(target);
+    Check(list != nullptr, step, step.Arg(0) + " is no list box");
+    const int row = step.Arg(1).size() > 1 && step.Arg(1)[0] == '#'
+                        ? rtl::StrToIntDef(step.Arg(1).substr(1), -1)
+                        : -1;
+    Check(row >= 0 && row < list->Count(), step, "no row " + step.Arg(1) + " in " + step.Arg(0));
+    vcl::TRect rect = list->ItemRect(row);
+    if (rect.Top < 0 || rect.Bottom > list->ClientHeight()) {
+      list->SetTopIndex(row);
+      rect = list->ItemRect(row);
+    }
+    // A row may be wider than the list (scrolled horizontally): the middle of its visible part.
+    at = {(std::max(rect.Left, 0) + std::min(rect.Right, list->ClientWidth())) / 2,
+          (rect.Top + rect.Bottom) / 2};
+  }
+  vcl::ClickAt(*target, at);
   vcl::Application()->ProcessMessages();
 }
 

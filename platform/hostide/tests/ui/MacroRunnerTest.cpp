@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "../common/TempEnvironment.h"
 #include "MacroRunner.h"
@@ -140,6 +142,39 @@ TEST_F(MacroRunner, FillsListsCheckBoxesAndEditsOfADialog) {
       runner->Run(ParseMacroScript("dialog FrmChoice\n  select lbFiles Other.pas\nend\n"
                                    "click-menu \"Help|About...\"\n")));
   EXPECT_NE(runner->Failure().find("line 2: no entry Other.pas in lbFiles"), std::string::npos)
+      << runner->Failure();
+}
+
+// click: a mouse click on a row, scrolled into view first when it lies below the visible rows, so
+// that the list's own click handler sees the row; a row past the end fails the step.
+TEST_F(MacroRunner, ClicksARowOfAListScrolledIntoView) {
+  ASSERT_EQ(Play("start"), "");
+  vcl::TForm form;
+  form.SetName("FrmRows");
+  form.SetBounds(0, 0, 300, 200);
+  auto* list = new vcl::TListBox(&form);
+  list->SetName("lbRows");
+  list->SetParent(&form);
+  list->SetBounds(0, 0, 280, 120);
+  for (int row = 0; row < 100; ++row) list->Items()->Add("row " + std::to_string(row));
+  std::vector<int> clicked;
+  list->OnClick = [&](vcl::TObject*) { clicked.push_back(list->ItemIndex()); };
+  auto* about = dynamic_cast<vcl::TMenuItem*>(
+      runner->Windows()->MainWindow()->FindComponent("HelpAboutItem"));
+  about->OnClick = [&](vcl::TObject*) { form.ShowModal(); };
+
+  EXPECT_TRUE(
+      runner->Run(ParseMacroScript("dialog FrmRows\n"
+                                   "  click lbRows #2\n"
+                                   "  click lbRows #80\n"
+                                   "  result OK\n"
+                                   "end\n"
+                                   "click-menu \"Help|About...\"\n")))
+      << runner->Failure();
+  EXPECT_EQ(clicked, (std::vector<int>{2, 80}));
+  EXPECT_FALSE(runner->Run(ParseMacroScript(
+      "dialog FrmRows\n  click lbRows #100\nend\nclick-menu \"Help|About...\"\n")));
+  EXPECT_NE(runner->Failure().find("line 2: no row #100 in lbRows"), std::string::npos)
       << runner->Failure();
 }
 
