@@ -139,6 +139,21 @@ void TFrmFileMerge::ChainUpperPane(TQRVListBox* Pane) {
 
 // ---- The merged file ----
 
+bool TFrmFileMerge::HoldsConflictBlocks(std::string_view Text) {
+  bool opened = false;
+  while (!Text.empty()) {
+    const std::size_t end = std::min(Text.find('\n'), Text.size());
+    std::string_view line = Text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!opened)
+      opened = rtl::AnsiSameText(line, ConflictOpening);
+    else if (rtl::AnsiSameText(line, ConflictClosing))
+      return true;
+    Text.remove_prefix(std::min(end + 1, Text.size()));
+  }
+  return false;
+}
+
 int TFrmFileMerge::ReplaceConflictBlocks(std::vector<std::string>& Lines) {
   int blocks = 0;
   std::size_t s = FindLine(Lines, 0, Lines.size(), ConflictOpening, true);

@@ -40,6 +40,8 @@ class TFrmFileMerge : public TFrmFileDiff {
   // opening line without a closing line after it ends the replacement: that block and everything
   // after it stay as they are. Returns the number of blocks replaced.
   static int ReplaceConflictBlocks(std::vector<std::string>& Lines);
+  // Whether the text holds a whole conflict block (an opening line and a closing line after it).
+  static bool HoldsConflictBlocks(std::string_view Text);
   // Placeholder rows become unresolved conflict rows; the upper rows of the same index too.
   void MarkConflicts();
   // Row's text and kind; the merged pane's highlighter is made again over all its rows.

@@ -323,6 +323,11 @@ void TQRVViewCommands::ShowInternalDifferences(const std::string& TitleA, const 
 
 bool TQRVViewCommands::MergeConflicts(const std::string& LocalFile, const std::string& BackupFile,
                                       TQRVItem& Item) {
+  // SourceSafe's merge leaves conflict blocks in the local file. Without them the backup is not
+  // this file's own version (a stale one, or the unit's beside its form, which shares the name):
+  // leaving the window then keeps the local file as it is rather than copying that over it.
+  const bool localIsMerge =
+      TFrmFileMerge::HoldsConflictBlocks(win::ReadFileText(LocalFile).value_or(""));
   const std::string vcsCopy = GetVCSCopy(Item);
   // The window works on copies; failures here show as a window over what could be read.
   const std::string mergedCopy = MakeTempFileName(vcsCopy);
@@ -337,6 +342,7 @@ bool TQRVViewCommands::MergeConflicts(const std::string& LocalFile, const std::s
   TFormPtr<TFrmFileMerge> window = QRVFormFactory()->CreateFrmFileMerge(
       vcsCopy, backupCopy, mergedCopy, output, "SourceSafe version", "Local version");
   const bool saved = window->ShowModal() == vcl::mrYes;
+  if (!saved && !localIsMerge) return false;
   const std::string& source = saved ? mergedCopy : BackupFile;
   if (!win::CopyFile(source, LocalFile, false)) {
     std::string message = "Coult not copy ";

@@ -137,8 +137,8 @@ TEST_F(CheckInUndoTest, ACheckInWithoutNewVersionNeverLooksForTheConflictFile) {
 }
 
 // The conflict test looks only at the version and the conflict file: a stale conflict file beside
-// a file that is checked in normally still opens the merge; the checked-in file is not overwritten
-// by the stale content, and nothing is undone in SourceSafe.
+// a file that is checked in normally still opens the merge and the question; the checked-in file
+// is not overwritten by the stale content, and nothing is undone in SourceSafe.
 TEST_F(CheckInUndoTest, AStaleConflictFileStillStartsTheConflictQuestion) {
   CheckOutMain();
   Write(kMain, kUnit + "// changed\r\n");
@@ -148,14 +148,14 @@ TEST_F(CheckInUndoTest, AStaleConflictFileStillStartsTheConflictQuestion) {
   vcl::TTestRobot robot;
   robot.ExpectMessage(kInfo, vcl::mrOk);
   // The merge window over the file and the stale conflict file: no conflict blocks to resolve;
-  // leaving it without saving puts the conflict file's content back.
+  // leaving it without saving keeps the file, which holds no merge of SourceSafe's.
   robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) { form.Close(); });
   robot.ExpectMessage("Conflicts have been resolved. Save the file?", vcl::mrNo);
-  // The check-in went through, so the local file is read-only again and the conflict file's
-  // content cannot be put back over it: the file's step fails with the copy error.
+  robot.ExpectMessage("Would you like to check it in now?", vcl::mrNo);
   const std::vector<std::string> lines = Run(*op, robot, "a change", true);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind(std::string(kMain) + " - Coult not copy ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].rfind(std::string(kMain) + " - All conflicts should be resolved", 0), 0u)
+      << lines[0];
   EXPECT_EQ(Read(kMain), kUnit + "// changed\r\n");
   EXPECT_EQ(MainItem()->VersionNumber(), 2);
   EXPECT_EQ(static_cast<TQRVExecuteAndReload&>(*op).GetReloadList()->Count(), 0);

@@ -352,7 +352,24 @@ TEST_F(MergeConflictsTest, TheSavedMergeIsWhatChecksIn) {
 }
 
 TEST_F(MergeConflictsTest, LeavingWithoutSavingPutsTheUsersVersionBack) {
+  const std::string merged = Read(kMain);
   vcl::TTestRobot robot;
+  // A merge that cannot be written back: the copy fails with a clear error.
+  ASSERT_TRUE(win::FileSetReadOnly(kMain, true));
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) { form.Close(); });
+  robot.ExpectMessage("Not all conflicts have been resolved. Save the file?", vcl::mrNo);
+  try {
+    TQRVViewCommands().MergeConflicts(kMain, kBackup, *item_);
+    ADD_FAILURE() << "no error";
+  } catch (const EQRVException& e) {
+    EXPECT_EQ(std::string(e.Message())
+                  .rfind(std::string("Coult not copy ") + kBackup + " to " + kMain + " - ", 0),
+              0u)
+        << e.Message();
+  }
+  EXPECT_EQ(Read(kMain), merged);
+  ASSERT_TRUE(win::FileSetReadOnly(kMain, false));
+
   robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
     auto& merge = dynamic_cast<TFrmFileMerge&>(form);
     merge.SelectLine(2);
@@ -363,23 +380,16 @@ TEST_F(MergeConflictsTest, LeavingWithoutSavingPutsTheUsersVersionBack) {
   EXPECT_FALSE(TQRVViewCommands().MergeConflicts(kMain, kBackup, *item_));
   robot.Verify();
   EXPECT_EQ(Read(kMain), kMine);
-  // Again, now over a local file without conflict blocks that cannot be written: nothing to
-  // resolve, and the copy back fails with a clear error.
-  ASSERT_TRUE(win::FileSetReadOnly(kMain, true));
-  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) {
-    EXPECT_FALSE(dynamic_cast<TFrmFileMerge&>(form).HasUnresolvedRows());
-    form.Close();
-  });
+
+  // A file without conflict blocks beside a backup of the same name (a form beside its unit's
+  // backup, or a stale one) is not what the backup was taken from: it stays as it is.
+  const std::string form = "object MainForm: TMainForm\r\nend\r\n";
+  Write(kMain, form);
+  robot.ExpectForm("TFrmFileMerge", [](vcl::TCustomForm& form) { form.Close(); });
   robot.ExpectMessage("Conflicts have been resolved. Save the file?", vcl::mrNo);
-  try {
-    TQRVViewCommands().MergeConflicts(kMain, kBackup, *item_);
-    ADD_FAILURE() << "no error";
-  } catch (const EQRVException& e) {
-    EXPECT_EQ(std::string(e.Message())
-                  .rfind(std::string("Coult not copy ") + kBackup + " to " + kMain + " - ", 0),
-              0u)
-        << e.Message();
-  }
+  EXPECT_FALSE(TQRVViewCommands().MergeConflicts(kMain, kBackup, *item_));
+  robot.Verify();
+  EXPECT_EQ(Read(kMain), form);
 }
 
 // The check-in operation over a unit of 150,000 lines that Bob and Admin both changed at lines
