@@ -77,6 +77,8 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void SendKey(const TMacroStep& step, vcl::WORD key, vcl::TShiftState shift, char32_t ch);
   vcl::HWND KeyTarget(const TMacroStep& step);
   void ClickMenuPath(const TMacroStep& step, vcl::TMenuItem* root, const std::string& path);
+  void ExpectMenuItem(const TMacroStep& step, vcl::TMenuItem* root, const std::string& path,
+                      const std::string& what, const std::string& value);
   // A window by its class name, component name or caption; a file name names its editor window.
   vcl::TCustomForm* FindWindow(const std::string& name);
   void SaveScreenshot(const TMacroStep& step, vcl::TCustomForm* form, const std::string& file);
@@ -120,11 +122,13 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void ExpectEditor(const TMacroStep& step);
   void ExpectStatus(const TMacroStep& step);
   void ExpectMenu(const TMacroStep& step);
+  void ExpectLocalMenu(const TMacroStep& step);
   void ExpectVcs(const TMacroStep& step);
   void Screenshot(const TMacroStep& step);
   void ScreenshotMenu(const TMacroStep& step);
   void ScreenshotLocalMenu(const TMacroStep& step);
   void Wait(const TMacroStep& step);
+  void UnloadVcs(const TMacroStep& step);
   // ... and in a dialog block.
   void DialogSet(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogCheck(const TMacroStep& step, vcl::TCustomForm* form);

@@ -119,13 +119,18 @@ const std::vector<TMacroVerb>& MacroVerbs() {
        &R::ExpectControl,
        &R::DialogExpectControl},
       {{"expect-editor", 3, 3, false,
-        "expect-editor <file> text|contains|readonly|modified <value>"},
+        "expect-editor <file> text|contains|readonly|modified|block <value> (block: \"<line> "
+        "<column> <line> <column>\" from its start to after its end, or none)"},
        &R::ExpectEditor},
       {{"expect-status", 3, 3, false, "expect-status <file> <panel id> <text>"}, &R::ExpectStatus},
       {{"expect-menu", 3, 3, false,
         "expect-menu <Caption|Caption> enabled|checked|visible|exists|caption|shortcut|index "
         "<value>"},
        &R::ExpectMenu},
+      {{"expect-local-menu", 4, 4, false,
+        "expect-local-menu <file> <Caption|Caption> enabled|checked|visible|exists|caption "
+        "<value>: the editor's local menu as it pops up"},
+       &R::ExpectLocalMenu},
       {{"expect-file", 2, 3, false, "expect-file <file> exists|missing|contains [text]"},
        &R::ExpectFile,
        nullptr,
@@ -158,6 +163,10 @@ const std::vector<TMacroVerb>& MacroVerbs() {
         "local menu open (and the sub-menus along the path)"},
        &R::ScreenshotLocalMenu},
       {{"wait", 1, 1, false, "wait <ms>: lets the IDE run"}, &R::Wait},
+      {{"unload-vcs", 0, 0, false,
+        "unload-vcs: releases the version-control client and unloads its library, the windows "
+        "stay open"},
+       &R::UnloadVcs},
       {{"exit", 0, 0, false, "exit: closes the IDE"}, &R::Exit, nullptr, kWithoutIde},
   };
   return verbs;
@@ -298,6 +307,11 @@ void TMacroRunner::QueueAnswer(const TMacroStep& step) { answers_.push_back(step
 void TMacroRunner::Exit(const TMacroStep&) {
   if (windows_) windows_->Shutdown();
   windows_.reset();
+}
+
+void TMacroRunner::UnloadVcs(const TMacroStep&) {
+  Ide().ReleaseVersionControl();
+  vcl::Application()->ProcessMessages();
 }
 
 void TMacroRunner::RunProgram(const TMacroStep& step) {
@@ -490,22 +504,34 @@ void TMacroRunner::ClickLocalMenu(const TMacroStep& step) {
 // ---- Checks ------------------------------------------------------------------------------------
 
 void TMacroRunner::ExpectMenu(const TMacroStep& step) {
-  vcl::TMenuItem* item = windows_->MainWindow()->MainMenu()->Items();
-  for (const auto& part : SplitPath(step.Arg(0))) {
-    item = item ? FindCaption(item, part) : nullptr;
-  }
-  const std::string& what = step.Arg(1);
-  const std::string& value = step.Arg(2);
+  ExpectMenuItem(step, windows_->MainWindow()->MainMenu()->Items(), step.Arg(0), step.Arg(1),
+                 step.Arg(2));
+}
+
+void TMacroRunner::ExpectLocalMenu(const TMacroStep& step) {
+  TEditWindow* window = windows_->EditWindow(File(step, 0));
+  Check(window != nullptr, step, "no editor window for " + step.Arg(0));
+  vcl::TPopupMenu* menu = window->LocalMenu();
+  menu->SetPopupComponent(window->Editor());
+  if (menu->OnPopup) menu->OnPopup(menu);  // what the menu shows is settled as it pops up
+  ExpectMenuItem(step, menu->Items(), step.Arg(1), step.Arg(2), step.Arg(3));
+}
+
+void TMacroRunner::ExpectMenuItem(const TMacroStep& step, vcl::TMenuItem* root,
+                                  const std::string& path, const std::string& what,
+                                  const std::string& value) {
+  vcl::TMenuItem* item = root;
+  for (const auto& part : SplitPath(path)) item = item ? FindCaption(item, part) : nullptr;
   if (what == "exists")
     return Check((item != nullptr) == YesNo(step, value), step,
-                 step.Arg(0) + (item ? " exists" : " does not exist"));
-  Check(item != nullptr, step, "no menu " + step.Arg(0));
+                 path + (item ? " exists" : " does not exist"));
+  Check(item != nullptr, step, "no menu " + path);
   if (what == "enabled")
     return Check(item->Enabled() == YesNo(step, value), step,
-                 step.Arg(0) + (item->Enabled() ? " is enabled" : " is disabled"));
+                 path + (item->Enabled() ? " is enabled" : " is disabled"));
   if (what == "checked")
     return Check(item->Checked() == YesNo(step, value), step,
-                 step.Arg(0) + (item->Checked() ? " is checked" : " is not checked"));
+                 path + (item->Checked() ? " is checked" : " is not checked"));
   if (what == "caption")
     return Check(item->Caption() == value, step, "the caption is \"" + item->Caption() + "\"");
   if (what == "shortcut") {
@@ -514,11 +540,11 @@ void TMacroRunner::ExpectMenu(const TMacroStep& step) {
   }
   if (what == "index") {
     const std::string index = std::to_string(item->MenuIndex());
-    return Check(index == value, step, step.Arg(0) + " is at position " + index);
+    return Check(index == value, step, path + " is at position " + index);
   }
   if (what == "visible")
     return Check(item->Visible() == YesNo(step, value), step,
-                 step.Arg(0) + (item->Visible() ? " is visible" : " is hidden"));
+                 path + (item->Visible() ? " is visible" : " is hidden"));
   Fail(step, "unknown menu state '" + what + "'");
 }
 
@@ -589,6 +615,14 @@ void TMacroRunner::ExpectEditor(const TMacroStep& step) {
   if (what == "modified")
     return Check(b.Modified() == YesNo(step, value), step,
                  b.Modified() ? "the buffer is modified" : "the buffer is unchanged");
+  if (what == "block") {
+    const auto place = [](ota::TCharPos pos) {
+      return std::to_string(pos.Line) + " " + std::to_string(pos.CharIndex + 1);
+    };
+    const std::string block =
+        b.BlockVisible() ? place(b.BlockStart()) + " " + place(b.BlockAfter()) : "none";
+    return Check(block == value, step, "the block is \"" + block + "\"");
+  }
   Fail(step, "unknown editor state '" + what + "'");
 }
 
