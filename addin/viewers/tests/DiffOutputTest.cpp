@@ -146,7 +146,7 @@ TEST(DiffOutputTest, LineBreaksAndTabsGiveTheLinesText) {
   for (const Case& c : cases) {
     TDiffRows rows;
     rows.LoadText(c.text);
-    EXPECT_EQ(rows.Count(), c.count) << testing::PrintToString(c.text);
+    EXPECT_EQ(rows.Count(), c.count) << ::testing::PrintToString(c.text);
     std::string lines;
     for (int row = 0; row < rows.Count(); ++row) {
       if (row > 0) lines += '|';
@@ -154,8 +154,8 @@ TEST(DiffOutputTest, LineBreaksAndTabsGiveTheLinesText) {
       EXPECT_EQ(rows.LineNumber(row), row + 1);
       EXPECT_EQ(rows.Kind(row), lkSame);
     }
-    EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.text);
-    EXPECT_EQ(rows.LongestText(), c.longest) << testing::PrintToString(c.text);
+    EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(rows.LongestText(), c.longest) << ::testing::PrintToString(c.text);
   }
 }
 

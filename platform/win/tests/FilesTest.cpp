@@ -286,7 +286,7 @@ TEST_F(FilesTest, LargeFileTextIsTheWholeFileAndFailsAsReadFileText) {
     std::string text(size, '\0');
     for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>((i * 7919) % 251);
     ASSERT_TRUE(WriteFileText("C:\\big.txt", text));
-    const std::optional<TLargeString> read = ReadLargeFileText("C:\\BIG.TXT");
+    const std::optional<TLargeText> read = ReadLargeFileText("C:\\BIG.TXT");
     ASSERT_TRUE(read) << size;
     EXPECT_TRUE(std::string_view(*read) == text) << size;
   }

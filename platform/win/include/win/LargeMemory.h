@@ -63,6 +63,7 @@ class TLargeText {
         size_(std::exchange(other.size_, 0)),
         room_(std::exchange(other.room_, 0)) {}
   TLargeText& operator=(TLargeText&& other) noexcept {
+    if (this == &other) return *this;
     TLargeText old(std::move(*this));
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
