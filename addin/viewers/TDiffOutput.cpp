@@ -84,50 +84,59 @@ class TDiffPaneBuilder {
   }
 
   void Build() {
-    std::vector<TDiffRows::TRow> leftRows = std::move(left_.rows_);
-    std::vector<TDiffRows::TRow> rightRows = std::move(right_.rows_);
     const std::size_t n = leftMarks_.size(), m = rightMarks_.size();
-    std::vector<TDiffRows::TRow> outLeft, outRight;
-    std::size_t fillers = 0;
-    for (TMark mark : leftMarks_) fillers += mark == Removed;
-    for (TMark mark : rightMarks_) fillers += mark == Removed;
-    outLeft.reserve(std::max(n, m) + fillers);
-    outRight.reserve(std::max(n, m) + fillers);
-    auto put = [](std::vector<TDiffRows::TRow>& out, TDiffRows::TRow row, TDiffLineKind kind) {
-      row.Kind = kind;
-      out.push_back(row);
+    // Every removed line has a row of its own; the others stand in pairs, the longer side's
+    // unpaired lines (an output that does not fit the files) opposite fillers.
+    std::size_t leftRemoved = 0, rightRemoved = 0;
+    for (TMark mark : leftMarks_) leftRemoved += mark == Removed;
+    for (TMark mark : rightMarks_) rightRemoved += mark == Removed;
+    const std::size_t count =
+        leftRemoved + rightRemoved + std::max(n - leftRemoved, m - rightRemoved);
+    TDiffRows::TLargeVector<std::int32_t> leftLines, rightLines;
+    TDiffRows::TLargeVector<TDiffLineKind> leftKinds, rightKinds;
+    leftLines.reserve(count);
+    rightLines.reserve(count);
+    leftKinds.reserve(count);
+    rightKinds.reserve(count);
+    auto put = [&](std::size_t leftLine, std::size_t rightLine, TDiffLineKind kind) {
+      leftLines.push_back(static_cast<std::int32_t>(leftLine));
+      rightLines.push_back(static_cast<std::int32_t>(rightLine));
+      leftKinds.push_back(kind);
+      rightKinds.push_back(kind);
     };
     std::size_t i = 0, j = 0;
     while (i < n || j < m) {
-      for (; i < n && leftMarks_[i] == Removed; ++i) {
-        put(outLeft, leftRows[i], lkDeleted);
-        put(outRight, TDiffRows::Filler(lkDeleted), lkDeleted);
-      }
-      for (; j < m && rightMarks_[j] == Removed; ++j) {
-        put(outLeft, TDiffRows::Filler(lkInserted), lkInserted);
-        put(outRight, rightRows[j], lkInserted);
-      }
+      for (; i < n && leftMarks_[i] == Removed; ++i) put(i + 1, 0, lkDeleted);
+      for (; j < m && rightMarks_[j] == Removed; ++j) put(0, j + 1, lkInserted);
       if (i < n && leftMarks_[i] == Removed) continue;
       const bool hasLeft = i < n, hasRight = j < m;
       if (!hasLeft && !hasRight) break;
       // A kept line whose partner is missing (an output that does not fit the files) stands
       // opposite a filler, so both panes keep one length.
       const TDiffLineKind kind = hasLeft && leftMarks_[i] == Changed ? lkChanged : lkSame;
-      put(outLeft, hasLeft ? leftRows[i++] : TDiffRows::Filler(kind), kind);
-      put(outRight, hasRight ? rightRows[j++] : TDiffRows::Filler(kind), kind);
+      put(hasLeft ? ++i : 0, hasRight ? ++j : 0, kind);
     }
-    Finish(left_, std::move(outLeft));
-    Finish(right_, std::move(outRight));
+    Finish(left_, std::move(leftLines), std::move(leftKinds));
+    Finish(right_, std::move(rightLines), std::move(rightKinds));
   }
 
  private:
-  static void Finish(TDiffRows& pane, std::vector<TDiffRows::TRow> rows) {
-    pane.rows_ = std::move(rows);
-    pane.lineRows_.assign(static_cast<std::size_t>(pane.lineCount_), -1);
-    for (std::size_t row = 0; row < pane.rows_.size(); ++row)
-      if (pane.rows_[row].Line > 0)
-        pane.lineRows_[static_cast<std::size_t>(pane.rows_[row].Line - 1)] =
-            static_cast<std::int32_t>(row);
+  // The pane takes its rows; they are laid out from its lines in order, so a replaced row text
+  // (kept by row) moves with its line.
+  static void Finish(TDiffRows& pane, TDiffRows::TLargeVector<std::int32_t> lines,
+                     TDiffRows::TLargeVector<TDiffLineKind> kinds) {
+    const bool inOrder = pane.rowLines_.empty();
+    std::vector<std::pair<std::int32_t, TDiffRows::TPiece>> replaced;
+    for (const auto& [row, piece] : pane.rowTexts_) {
+      const int line = inOrder ? row + 1 : pane.LineNumber(row);
+      if (line > 0) replaced.emplace_back(line, piece);
+    }
+    pane.rowLines_ = std::move(lines);
+    pane.kinds_ = std::move(kinds);
+    pane.lineRows_.clear();
+    pane.lineRows_.shrink_to_fit();
+    pane.rowTexts_.clear();
+    for (const auto& [line, piece] : replaced) pane.rowTexts_[pane.FindRow(line)] = piece;
   }
 
   TDiffRows& left_;

@@ -5,13 +5,17 @@
 // never read back from its text; the number prefix ("%-5d", "%-6d" past row index 99999) is made
 // only for display and the clipboard.
 //
-// The pane keeps the file's text once and a small record per row: a file of a million lines costs
-// its size and about 24 bytes a line.
+// The pane keeps the file's text once, where each line starts, and per row its line number and
+// kind: a file of a million lines costs its size and about 17 bytes a line, in large-block memory
+// (few page faults to fill). Lines with tabs keep their expanded text beside.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "win/LargeMemory.h"
 
 namespace qrv {
 
@@ -28,20 +32,24 @@ class TDiffRows {
  public:
   // One file row per line of the text (a line ends at CR LF, LF or a lone CR; a break at the very
   // end adds no empty line), kind lkSame. Replaces what the pane held.
-  void LoadText(std::string text);
+  void LoadText(std::string_view text);
   // LoadText of the file's content; raises EQRVException when the file cannot be read.
   void LoadFile(const std::string& fileName);
 
-  int Count() const { return static_cast<int>(rows_.size()); }
+  int Count() const { return rowLines_.empty() ? lineCount_ : static_cast<int>(rowLines_.size()); }
   // The number of file lines (rows that are not fillers).
   int LineCount() const { return lineCount_; }
   // 0 for a filler.
-  int LineNumber(int row) const { return rows_[static_cast<std::size_t>(row)].Line; }
+  int LineNumber(int row) const {
+    return rowLines_.empty() ? row + 1 : rowLines_[static_cast<std::size_t>(row)];
+  }
   bool IsFiller(int row) const { return LineNumber(row) == 0; }
   // The line's text with tabs expanded; empty for a filler.
   std::string_view LineText(int row) const;
-  TDiffLineKind Kind(int row) const { return rows_[static_cast<std::size_t>(row)].Kind; }
-  void SetKind(int row, TDiffLineKind kind) { rows_[static_cast<std::size_t>(row)].Kind = kind; }
+  TDiffLineKind Kind(int row) const {
+    return kinds_.empty() ? lkSame : kinds_[static_cast<std::size_t>(row)];
+  }
+  void SetKind(int row, TDiffLineKind kind);
   // Replaces the row's text (tabs expanded); its number and kind stay. The new text is appended to
   // the expanded storage, so a row changed many times keeps its older texts until the next load.
   void SetRowText(int row, std::string_view text);
@@ -50,8 +58,11 @@ class TDiffRows {
   std::string NumberPrefix(int row) const;
   // NumberPrefix followed by the line text: what Ctrl+C copies and the search looks through.
   std::string RowText(int row) const;
+  // The length of the longest row text (at least; a replaced text counts as well).
+  std::size_t LongestText() const { return longest_; }
 
-  // The row that shows a line number; -1 when no row does.
+  // The row that shows a line number; -1 when no row does. The first call after a layout makes a
+  // table of every line's row.
   int FindRow(int lineNumber) const;
 
   // Every tab becomes two blanks.
@@ -59,21 +70,32 @@ class TDiffRows {
 
  private:
   friend class TDiffPaneBuilder;
-  struct TRow {
-    std::uint64_t Offset = 0;  // into text_, or into expanded_ when Expanded
-    std::uint32_t Length = 0;
-    std::int32_t Line = 0;  // 0: a filler
-    TDiffLineKind Kind = lkSame;
-    bool Expanded = false;
+  template <class T>
+  using TLargeVector = std::vector<T, win::TLargeAllocator<T>>;
+  // A piece of expanded_.
+  struct TPiece {
+    std::uint64_t Offset = 0;
+    std::uint64_t Length = 0;
   };
-  static TRow Filler(TDiffLineKind kind) { return TRow{0, 0, 0, kind, false}; }
 
-  std::string text_;      // the file as read
-  std::string expanded_;  // the lines that held tabs, expanded
-  std::vector<TRow> rows_;
-  // Where the row of each line is (index line - 1); empty while rows are only file rows in order.
-  std::vector<std::int32_t> lineRows_;
+  void TakeText(win::TLargeText text);
+  void Split();
+  // The line's text as read, its line break cut off (1-based).
+  std::string_view RawLine(int line) const;
+  TPiece Expand(std::string_view text);
+
+  win::TLargeText text_;                // the file as read
+  TLargeVector<std::uint64_t> starts_;  // where each line starts, then the text's end
+  std::string expanded_;                // lines that held tabs and replaced texts, expanded
+  std::vector<std::pair<std::int32_t, TPiece>> tabLines_;  // by line number, ascending
+  std::unordered_map<std::int32_t, TPiece> rowTexts_;      // SetRowText, by row
+  TLargeVector<std::int32_t> rowLines_;  // each row's line (0: filler); empty: row i is line i+1
+  TLargeVector<TDiffLineKind> kinds_;    // empty: every row lkSame
+  // Where the row of each line is (index line - 1), made by the first FindRow after a layout;
+  // empty while rows are only file rows in order.
+  mutable TLargeVector<std::int32_t> lineRows_;
   int lineCount_ = 0;
+  std::size_t longest_ = 0;
 };
 
 }  // namespace qrv

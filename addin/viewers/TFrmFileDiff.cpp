@@ -221,9 +221,7 @@ void TFrmFileDiff::SetPaneExtents() {
   const int fixed = canvas.TextWidth(NumberColumnText) + imgArrow->Width() + 4;
   const int character = canvas.TextWidth("W");
   for (auto [pane, rows] : {std::pair{lbLeftPane, &LeftRows}, std::pair{lbRightPane, &RightRows}}) {
-    std::size_t longest = 0;
-    for (int row = 0; row < rows->Count(); ++row)
-      longest = std::max(longest, rows->LineText(row).size());
+    const std::size_t longest = rows->LongestText();
     pane->SetScrollWidth(fixed +
                          static_cast<int>(std::min<std::size_t>(longest, 100000)) * character);
   }

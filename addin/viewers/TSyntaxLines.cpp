@@ -49,19 +49,6 @@ TSyntaxLines::TSyntaxLines(const std::string& fileName, const TDiffRows& rows) :
     ide->GetIdentifierFont(textFont_);
   }
   known_ = LoadType(rtl::ExtractFileExt(fileName));
-  if (!known_) return;
-  openAtStart_.resize(static_cast<std::size_t>(rows.Count()));
-  int openBlock = -1;
-  std::vector<TSpan> runs;
-  for (int row = 0; row < rows.Count(); ++row) {
-    openAtStart_[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(openBlock);
-    if (rows.IsFiller(row)) continue;  // fillers keep the state
-    // A row holding none of the markers that could change the state keeps it without being cut
-    // into runs (a marker is only ever found inside a run, so it must occur in the text).
-    const std::string_view text = rows.LineText(row);
-    if (FindMarker(openBlock == -1 ? blockStarts_ : blockEnds_, text) == -1) continue;
-    ClassifyLine(text, runs, openBlock);
-  }
 }
 
 TSyntaxLines::~TSyntaxLines() = default;
@@ -154,6 +141,21 @@ void TSyntaxLines::ClassifyLine(std::string_view text, std::vector<TSpan>& runs,
   }
 }
 
+void TSyntaxLines::ClassifyUpTo(int row) const {
+  if (static_cast<std::size_t>(row) < openAtStart_.size()) return;
+  if (openAtStart_.empty()) openAtStart_.reserve(static_cast<std::size_t>(rows_.Count()));
+  std::vector<TSpan> runs;
+  for (int next = static_cast<int>(openAtStart_.size()); next <= row; ++next) {
+    openAtStart_.push_back(static_cast<std::int16_t>(openBlock_));
+    if (rows_.IsFiller(next)) continue;  // fillers keep the state
+    // A row holding none of the markers that could change the state keeps it without being cut
+    // into runs (a marker is only ever found inside a run, so it must occur in the text).
+    const std::string_view text = rows_.LineText(next);
+    if (FindMarker(openBlock_ == -1 ? blockStarts_ : blockEnds_, text) == -1) continue;
+    ClassifyLine(text, runs, openBlock_);
+  }
+}
+
 void TSyntaxLines::RowSpans(int row, std::vector<TSpan>& runs) const {
   runs.clear();
   if (rows_.IsFiller(row)) return;
@@ -162,6 +164,7 @@ void TSyntaxLines::RowSpans(int row, std::vector<TSpan>& runs) const {
     if (!text.empty()) runs.push_back({0, static_cast<std::uint32_t>(text.size()), rkWord});
     return;
   }
+  ClassifyUpTo(row);
   int openBlock = openAtStart_[static_cast<std::size_t>(row)];
   ClassifyLine(text, runs, openBlock);
 }

@@ -11,10 +11,12 @@
 //   [PascalWords] begin=                   the reserved words (keys; values unused)
 //
 // A file whose extension the file does not list is drawn in the ordinary-text style. A missing
-// Syntax.ini simply means no colouring. Every row is classified once, when the object is made,
-// which fixes the block comment open at the start of each row; the runs of a row are cut again
-// from its text when it is painted, so a pane of a million rows keeps two bytes a row, not its
-// runs. The rows must outlive the object and not change (a pane whose rows change gets a new one).
+// Syntax.ini simply means no colouring. The block comment open at the start of a row depends on
+// every row above it: the rows are classified in order, once, as far down as a row has been asked
+// for (the first painted rows cost only the rows above them; the bottom row the whole pass). The
+// runs of a row are cut again from its text when it is painted, so a pane of a million rows keeps
+// two bytes a row, not its runs. The rows must outlive the object and not change (a pane whose
+// rows change gets a new one).
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +67,8 @@ class TSyntaxLines {
   void Tokenize(std::string_view text, std::vector<TSpan>& runs) const;
   // Tokenizes and classifies the row's text; OpenBlock goes from the row's start to its end.
   void ClassifyLine(std::string_view text, std::vector<TSpan>& runs, int& OpenBlock) const;
+  // Classifies the rows not yet classified down to row.
+  void ClassifyUpTo(int row) const;
   // The row's runs: the whole text as one word without a known type.
   void RowSpans(int row, std::vector<TSpan>& runs) const;
   bool IsWord(std::string_view text) const;
@@ -75,8 +79,10 @@ class TSyntaxLines {
   std::size_t longestWord_ = 0;
   std::vector<std::string> blockStarts_, blockEnds_, lineRemarks_;
   bool known_ = false;
-  // The block comment open at the start of each row (-1: none).
-  std::vector<std::int16_t> openAtStart_;
+  // The block comment open at the start of each row classified so far (-1: none), and the one open
+  // after the last of them.
+  mutable std::vector<std::int16_t> openAtStart_;
+  mutable int openBlock_ = -1;
   vcl::TFont commentFont_, reservedFont_, textFont_;
 };
 

@@ -4,7 +4,8 @@
 //   command to window      what the view commands do: the same SS.EXE run, then the difference
 //                          window made (both files loaded, the output applied, the highlighters
 //                          built) and shown with both panes painted
-// The window's own share is the difference of the two; the goal is that it adds at most what
+// The window's own share is the time from SS.EXE's end to the painted window in the same run (and,
+// less exactly, the difference of the two medians); the goal is that it adds at most what
 // SS.EXE takes. The peak memory of the window (resident set, measured afresh before it is made)
 // is given against the two files' size.
 // Run from the release build: bin/bench_diffwindow [--lines N] [--runs N]
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
 
   qrv::TQRVViewCommands commands;  // the arguments as the view commands build them
   const std::string arguments = commands.DiffArguments(kLeft, kRight, kOutput);
-  std::vector<double> peer, window;
+  std::vector<double> peer, window, own;
   long peak = 0;
   int rows = 0, entries = 0;
   for (int run = 0; run < runs; ++run) {
@@ -132,23 +133,26 @@ int main(int argc, char** argv) {
     ResetPeak();
     started = Clock::now();
     qrv::RunCommandLine(kSSExe, arguments);
+    const auto diffed = Clock::now();
     auto form = qrv::QRVFormFactory()->CreateFrmFileDiff(kLeft, kRight, kOutput, "left", "right");
     form->Show();
     form->lbLeftPane->Repaint();
     form->lbRightPane->Repaint();
     vcl::Application()->ProcessMessages();
     window.push_back(Seconds(started));
+    own.push_back(Seconds(diffed));
     peak = std::max(peak, PeakKiB());
     rows = form->lbLeftPane->Count();
+
     entries = form->DiffCount;
   }
   // The window's steps on their own: loading both files, applying the output, the highlighters.
-  std::vector<double> read, load, apply, syntax;
+  std::vector<double> read, load, apply, syntax, syntaxEnd;
   for (int run = 0; run < runs; ++run) {
     qrv::TDiffRows left, right;
     auto started = Clock::now();
-    win::ReadFileText(kLeft);
-    win::ReadFileText(kRight);
+    win::ReadLargeFileText(kLeft);
+    win::ReadLargeFileText(kRight);
     read.push_back(Seconds(started));
     started = Clock::now();
     left.LoadFile(kLeft);
@@ -161,18 +165,25 @@ int main(int argc, char** argv) {
     started = Clock::now();
     qrv::TSyntaxLines leftSyntax(kLeft, left), rightSyntax(kRight, right);
     syntax.push_back(Seconds(started));
+    // Rows are classified as far down as they are shown: the last row costs the whole pass.
+    started = Clock::now();
+    leftSyntax.Runs(left.Count() - 1);
+    rightSyntax.Runs(right.Count() - 1);
+    syntaxEnd.push_back(Seconds(started));
   }
   const double ss = Median(peer), total = Median(window);
   std::printf("pair: %d lines each side, %.1f MB together; %d rows, %d difference entries\n", lines,
               size / 1e6, rows, entries);
   std::printf("SS.EXE Diff (peer)      median %.3f s\n", ss);
+  std::printf("command to window       median %.3f s  (less the peer: %.3f s = %.2f x SS.EXE)\n",
+              total, total - ss, (total - ss) / ss);
+  std::printf("window's own share      median %.3f s = %.2f x SS.EXE  (timed after SS.EXE ended)\n",
+              Median(own), Median(own) / ss);
   std::printf(
-      "command to window       median %.3f s  (window's own share %.3f s = %.2f x SS.EXE)\n", total,
-      total - ss, (total - ss) / ss);
-  std::printf(
-      "  of which: reading both files %.3f s, loading them as rows %.3f s, applying the output "
-      "%.3f s, syntax %.3f s\n",
-      Median(read), Median(load), Median(apply), Median(syntax));
+      "  steps on their own: reading both files %.3f s; reading and splitting them into rows "
+      "%.3f s; applying the output %.3f s; syntax highlighters made %.3f s, the whole pass when "
+      "scrolled to the last row %.3f s\n",
+      Median(read), Median(load), Median(apply), Median(syntax), Median(syntaxEnd));
   std::printf("peak resident set       %.1f MB = %.2f x the two files\n", peak / 1024.0,
               peak * 1024.0 / size);
   qrv::DestroySingletonRegistry();

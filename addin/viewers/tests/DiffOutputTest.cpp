@@ -126,6 +126,57 @@ TEST(DiffOutputTest, RowsKeepNumberAndTextApart) {
   EXPECT_EQ(rows.FindRow(0), -1);
 }
 
+TEST(DiffOutputTest, LineBreaksAndTabsGiveTheLinesText) {
+  struct Case {
+    std::string text;
+    int count;
+    const char* lines;  // joined by "|"
+    std::size_t longest;
+  };
+  const Case cases[] = {
+      {"", 0, "", 0},
+      {"\n", 1, "", 0},
+      {"a", 1, "a", 1},
+      {"a\r\nbc\rc\n", 3, "a|bc|c", 2},
+      {"a\r\r\nb", 3, "a||b", 1},      // a CR ends its line even before another break
+      {"a\n\rbcd\r", 3, "a||bcd", 3},  // a break at the very end adds no line
+      {"\tx\r\ny\n\t", 3, "  x|y|  ", 3},
+      {"x\t\ty\n\n\tz", 3, "x    y||  z", 6},
+  };
+  for (const Case& c : cases) {
+    TDiffRows rows;
+    rows.LoadText(c.text);
+    EXPECT_EQ(rows.Count(), c.count) << ::testing::PrintToString(c.text);
+    std::string lines;
+    for (int row = 0; row < rows.Count(); ++row) {
+      if (row > 0) lines += '|';
+      lines += rows.LineText(row);
+      EXPECT_EQ(rows.LineNumber(row), row + 1);
+      EXPECT_EQ(rows.Kind(row), lkSame);
+    }
+    EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(rows.LongestText(), c.longest) << ::testing::PrintToString(c.text);
+  }
+}
+
+TEST(DiffOutputTest, ReplacedTextsAndKindsStayWithTheirLinesThroughTheLayout) {
+  TDiffRows left, right;
+  left.LoadText("a\nb\nc\n");
+  right.LoadText("n\na\nb\nc\n");
+  left.SetRowText(2, "C\tz");
+  left.SetKind(1, lkConflict);
+  EXPECT_EQ(left.Kind(1), lkConflict);
+  EXPECT_EQ(left.Kind(2), lkSame);
+  EXPECT_EQ(left.LineText(2), "C  z");
+  EXPECT_EQ(left.LongestText(), 4u);
+  ASSERT_EQ(ApplyDiffOutput("h\nh\n     1     Ins: n\n", kEnglish, left, right), 1);
+  EXPECT_EQ(Layout(left), "-+ 1= 2= 3=");  // the layout sets every row's kind afresh
+  EXPECT_EQ(left.FindRow(3), 3);
+  EXPECT_EQ(left.LineText(3), "C  z");
+  EXPECT_EQ(left.LineText(2), "b");
+  EXPECT_EQ(left.LineText(0), "");
+}
+
 // The entries applied one at a time in the output's order: a filler is inserted into the other
 // pane at the row found, or appended past its end; the row of a line is found by scanning forward
 // from its own number.

@@ -78,6 +78,10 @@ TEST_F(SyntaxLinesTest, MarkersOfAnOwnFileAndBlocksAcrossFillers) {
                                              "c/W :=--/C d/C"};
   for (int row = 0; row < left.Count(); ++row)
     EXPECT_EQ(Runs(syntax, row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+  // Rows asked for from the bottom up (a pane first shown at its end) get the same runs.
+  const TSyntaxLines fromBottom("File.x", left);
+  for (int row = left.Count() - 1; row >= 0; --row)
+    EXPECT_EQ(Runs(fromBottom, row), expected[static_cast<std::size_t>(row)]) << "row " << row;
   const TSyntaxLines other("File.x", right);
   EXPECT_EQ(Runs(other, 1), "");  // the filler
   EXPECT_EQ(Runs(other, 2), "y/W");

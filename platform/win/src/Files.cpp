@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -551,6 +552,53 @@ std::optional<std::string> ReadFileText(const std::string& path) {
         ReadFrom(fd, 0, known && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0);
     ::close(fd);
     return text;
+  });
+}
+
+std::optional<TLargeText> ReadLargeFileText(const std::string& path) {
+  return Guarded(std::optional<TLargeText>{}, [&]() -> std::optional<TLargeText> {
+    const fs::path host = HostPathOf(path);
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      FailStat(host, errno);
+      return std::nullopt;
+    }
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      FailWith(ERROR_ACCESS_DENIED);
+      return std::nullopt;
+    }
+    // The size as the file gives it, and one byte more to see its end; a file without a size or
+    // one that has grown meanwhile is read on as ReadFileText reads.
+    TLargeText text(known && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0);
+    std::size_t used = 0;
+    while (used < text.size()) {
+      const ssize_t n =
+          ::pread(fd, text.data() + used, text.size() - used, static_cast<off_t>(used));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int error = errno;
+        ::close(fd);
+        FailWithErrno(error);
+        return std::nullopt;
+      }
+      if (n == 0) break;
+      used += static_cast<std::size_t>(n);
+    }
+    if (used < text.size()) {
+      ::close(fd);
+      text.Shorten(used);
+      return text;
+    }
+    std::optional<std::string> rest = ReadFrom(fd, static_cast<off_t>(used));
+    ::close(fd);
+    if (!rest) return std::nullopt;
+    TLargeText whole(used + rest->size());
+    if (used) std::memcpy(whole.data(), text.data(), used);
+    if (!rest->empty()) std::memcpy(whole.data() + used, rest->data(), rest->size());
+    return whole;
   });
 }
 

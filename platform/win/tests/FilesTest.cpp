@@ -279,6 +279,30 @@ TEST_F(FilesTest, WriteFileTextReplacesAtomicallyAndKeepsThePermissions) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(FilesTest, LargeFileTextIsTheWholeFileAndFailsAsReadFileText) {
+  // Below and above the large-block size, across a large page, with NUL bytes.
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{5}, kLargeBlock - 1, (std::size_t{2} << 20) * 2 + 7}) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>((i * 7919) % 251);
+    ASSERT_TRUE(WriteFileText("C:\\big.txt", text));
+    const std::optional<TLargeText> read = ReadLargeFileText("C:\\BIG.TXT");
+    ASSERT_TRUE(read) << size;
+    EXPECT_TRUE(std::string_view(*read) == text) << size;
+  }
+  EXPECT_FALSE(ReadLargeFileText("C:\\none.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  ForceDirectories("C:\\Folder");
+  EXPECT_FALSE(ReadLargeFileText("C:\\Folder"));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  // A vector growing through the large-block size keeps its values.
+  std::vector<std::uint64_t, TLargeAllocator<std::uint64_t>> values;
+  for (std::uint64_t i = 0; i < 1000000; ++i) values.push_back(i * 3);
+  EXPECT_EQ(values[0], 0u);
+  EXPECT_EQ(values[131072], 393216u);
+  EXPECT_EQ(values.back(), 2999997u);
+}
+
 TEST_F(FilesTest, AppendCreatesThenExtendsAndRefusesReadOnlyFiles) {
   ASSERT_TRUE(AppendFileText("C:\\log.txt", "one\r\n"));
   ASSERT_TRUE(AppendFileText("c:\\LOG.TXT", "two\r\n"));

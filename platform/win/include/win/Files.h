@@ -12,6 +12,7 @@
 
 #include "rtl/DateTime.h"
 #include "win/Errors.h"
+#include "win/LargeMemory.h"
 
 namespace win {
 
@@ -83,6 +84,8 @@ std::string GetTempFileName(const std::string& folder, const std::string& prefix
 
 // The whole content of a file; nullopt on failure.
 std::optional<std::string> ReadFileText(const std::string& path);
+// The same into large-block memory (see LargeMemory.h): for texts of many megabytes.
+std::optional<TLargeText> ReadLargeFileText(const std::string& path);
 // Replaces a file's content atomically (a temporary file beside it, then a rename); readers see
 // the old or the new content, never a part. A read-only file is refused.
 bool WriteFileText(const std::string& path, const std::string& text);
