@@ -52,9 +52,11 @@ namespace {
 constexpr const char* kStatusTexts[] = {"Checked In", "Checked Out to", "Checked Out", "Deleted"};
 constexpr const char* kSortCaptions[] = {"&Name",    "&Status",     "&User",
                                          "&Machine", "&Loacl Path", "&Date"};
-constexpr std::pair<const char*, int> kColumns[] = {{"Name", 100},       {"Status", 65},
-                                                    {"User", 100},       {"Machine", 55},
-                                                    {"Local Path", 160}, {"Date", 80}};
+// The design's widths (100, 65, 100, 55, 160, 80) were made for a narrower font than this
+// platform's: these fit a status, a machine name, a working folder and a date and time in full.
+constexpr std::pair<const char*, int> kColumns[] = {{"Name", 120},       {"Status", 100},
+                                                    {"User", 100},       {"Machine", 90},
+                                                    {"Local Path", 250}, {"Date", 130}};
 constexpr int kTagGet = 0;
 constexpr int kTagCheckOut = 1;
 constexpr int kTagCheckIn = 2;
@@ -255,7 +257,7 @@ TFrmExplorer::TFrmExplorer(vcl::TComponent* AOwner, ssapi::ComPtr<ssapi::IVSSDat
   SetName("FrmExplorer");
   SetCaption("Project Explorer");
   SetBorderIcons({vcl::biSystemMenu, vcl::biMinimize, vcl::biMaximize});
-  SetBounds(0, 0, 760, 460);
+  SetBounds(0, 0, 1000, 460);
   SetPosition(vcl::poScreenCenter);
   pnlRight->SetVisible(false);
 
@@ -307,7 +309,7 @@ TFrmExplorer::TFrmExplorer(vcl::TComponent* AOwner, ssapi::ComPtr<ssapi::IVSSDat
 
   // The tree on the left, the file list right of the splitter.
   pnlProjects->SetAlign(vcl::alLeft);
-  pnlProjects->SetWidth(200);
+  pnlProjects->SetWidth(180);
   tvProjects->SetRightClickSelect(true);
   tvProjects->OnEnter = [this](rtl::TObject*) { UpdateActions(); };
   tvProjects->OnExit = [this](rtl::TObject*) { UpdateActions(); };
@@ -376,6 +378,15 @@ TFrmExplorer::TFrmExplorer(vcl::TComponent* AOwner, ssapi::ComPtr<ssapi::IVSSDat
 }
 
 TFrmExplorer::~TFrmExplorer() {
+  // The controls go after this body: their last events must not reach a half-destroyed window.
+  actionsLive_ = false;
+  tvProjects->OnChange = nullptr;
+  for (vcl::TWinControl* control :
+       {static_cast<vcl::TWinControl*>(tvProjects), static_cast<vcl::TWinControl*>(lvFileList)}) {
+    control->OnEnter = nullptr;
+    control->OnExit = nullptr;
+  }
+  lvFileList->OnChange = nullptr;
   if (factory_) factory_->ExplorerClosed(this);
 }
 
@@ -656,7 +667,11 @@ void TFrmExplorer::ListFiles() {
     actionsLive_ = true;
     throw;
   }
-  if (sortColumn_ != 0 || rows->Count() > 1) lvFileList->AlphaSort();
+  // SourceSafe mostly lists by name already: re-ordering 5,000 rows costs more than this look.
+  bool sorted = true;
+  for (int i = 1; i < rows->Count() && sorted; ++i)
+    sorted = CompareRows(rows->Item(i - 1), rows->Item(i)) <= 0;
+  if (!sorted) lvFileList->AlphaSort();
   rows->EndUpdate();
   actionsLive_ = true;
   UpdateActions();

@@ -1,6 +1,6 @@
 // The SourceSafe explorer on a database of 100,000 items: 20 projects of 5,000 files each; in the
 // one the explorer opens ($/P7) every 50th file is checked out, every 100th deleted and every 250th
-// shared with $/P8.
+// shared with $/Links.
 //   OpenExplorer      the form factory's explorer made and shown on $/P7 (tree, title, the list of
 //                     its 5,000 files with their states, check-outs and links), then freed
 //   SortByColumn/N    the filled list sorted by column N (0 Name ... 5 Date), coming from another
@@ -52,11 +52,9 @@ void MakeDatabase() {
   auto engine = sourcesafe::TDatabase::Open(root / "db" / "srcsafe.ini", "Admin", "");
   fs::path source = root / "source";
   fs::create_directories(source);
-  std::vector<sourcesafe::TItemId> projects;
   for (int p = 0; p < kProjects; ++p) {
     sourcesafe::TBatch batch(*engine);
     auto project = engine->NewProject(engine->Root().id, "P" + std::to_string(p), "");
-    projects.push_back(project.id);
     for (int f = 0; f < kFilesPerProject; ++f) {
       fs::path file = source / Name(f);
       fs::remove(file);
@@ -66,6 +64,7 @@ void MakeDatabase() {
     batch.Commit();
   }
   sourcesafe::TBatch batch(*engine);
+  auto links = engine->NewProject(engine->Root().id, "Links", "");
   for (int f = 0; f < kFilesPerProject; ++f) {
     auto item = engine->Lookup("$" + kOpenedPath + "/" + Name(f));
     if (f % 100 == 1) {
@@ -75,7 +74,7 @@ void MakeDatabase() {
       options.getLocalCopy = false;
       engine->Checkout(item.id, (root / "co" / Name(f)).string(), options);
     } else if (f % 250 == 3) {
-      engine->Share(item.id, projects[kOpened + 1], 0, false, "");
+      engine->Share(item.id, links.id, 0, false, "");
     }
   }
   batch.Commit();
