@@ -683,6 +683,12 @@ void TFrmExplorer::AddFile(ssapi::IVSSItem& Item) {
   const int state = Item.Deleted() ? StateDeleted : Item.IsCheckedOut();
   row->SetImageIndex(IsShared(Item) ? state + SharedImageOffset : state);
   rtl::TStrings* texts = row->SubItems();
+  // The row's texts reach the list once, not once per column.
+  texts->BeginUpdate();
+  struct TEndUpdate {
+    rtl::TStrings* Texts;
+    ~TEndUpdate() { Texts->EndUpdate(); }
+  } endUpdate{texts};
   if (state == StateCheckedOutToOther || state == StateCheckedOutToMe) {
     ssapi::ComPtr<ssapi::IVSSCheckouts> checkouts = Item.Checkouts();
     const int count = checkouts->Count();
