@@ -29,6 +29,7 @@ class TFrmShare;
 class TFrmShareConfirm;
 class TFrmLabel;
 class TFrmExploreProj;
+class TFrmExplorer;
 class TFrmOptions;
 class TFrmFileDiff;
 class TFrmFileMerge;
@@ -102,9 +103,21 @@ class TQRVFormFactory : public TSingleton {
   virtual TFormPtr<TFrmHistoryDetails> CreateFrmHistoryDetails(TFrmHistory* History);
   // The synchronize dialog, made without a project.
   virtual TFormPtr<TFrmSynchronize> CreateFrmSynchronize();
+  // The SourceSafe explorer ("Project Explorer"), one for the process and kept here, not the
+  // caller's: made for the database when none exists, then switched to the database and shown
+  // from Path. It frees itself when it closes, or goes with the factory.
+  virtual TFrmExplorer* CreateFrmExplorer(ssapi::ComPtr<ssapi::IVSSDatabase> Database,
+                                          const std::string& Path);
+  TFrmExplorer* Explorer() const { return explorer_; }
+  // The explorer tells its end, so that the next request makes a new one.
+  void ExplorerClosed(const TFrmExplorer* Closed);
 
  protected:
   TQRVFormFactory() = default;
+  void Finalize() override;
+
+ private:
+  TFrmExplorer* explorer_ = nullptr;
 };
 
 TQRVFormFactory* QRVFormFactory();

@@ -5,6 +5,7 @@
 #include "addin/operations/TQRVCommands.h"
 #include "addin/operations/TQRVCommandsFactory.h"
 #include "addin/operations/TQRVFilesCommands.h"
+#include "addin/sourcesafe/QRVPaths.h"
 #include "addin/sourcesafe/QRVUtils.h"
 #include "addin/sourcesafe/TFrmAddProject.h"
 #include "addin/sourcesafe/TFrmOpenFromSS.h"
@@ -67,8 +68,18 @@ void TQRVProjectCommands::OpenFromSourceSafe(TQRVProject* project, std::string& 
   if (dialog->ShowModal() == vcl::mrOk) fileName = dialog->edLocalSpec->Text();
 }
 
-void TQRVProjectCommands::ShowProjectExplorer(TQRVProject*) {
-  RaiseNotBuiltYet("SourceSafe explorer window (TFrmExplorer)");
+void TQRVProjectCommands::ShowProjectExplorer(TQRVProject* project) {
+  TWaitCursor wait;
+  ssapi::ComPtr<ssapi::IVSSDatabase> database;
+  std::string path = "/";
+  if (project) database = project->GetDatabase();
+  if (database) {
+    if (ssapi::ComPtr<ssapi::IVSSItem> vssProject = project->GetVSSProject())
+      path = StripDollar(vssProject->Spec());
+  } else if (!QRVFactory()->CreateLogin()->Login("", database) || !database) {
+    return;
+  }
+  ShowExplorerWindow(std::move(database), path);
 }
 
 }  // namespace qrv

@@ -48,6 +48,8 @@ class TFrmTree : public TQRVForm {
   vcl::TTreeNode* FindProjectNode(const std::string& Path);
 
   ssapi::ComPtr<ssapi::IVSSDatabase> Database() const { return database_; }
+  // Another database for the tree; ShowProject shows it.
+  void SetDatabase(ssapi::ComPtr<ssapi::IVSSDatabase> Database) { database_ = std::move(Database); }
 
   vcl::TPanel* pnlProjects = nullptr;
   vcl::TLabel* lblProjects = nullptr;

@@ -7,6 +7,7 @@
 #include "addin/operations/TFrmFileListAdd.h"
 #include "addin/operations/TFrmFileListNoComment.h"
 #include "addin/operations/TFrmSynchronize.h"
+#include "addin/sourcesafe/QRVUtils.h"
 #include "addin/sourcesafe/TFrmAbout.h"
 #include "addin/sourcesafe/TFrmAddProject.h"
 #include "addin/sourcesafe/TFrmLogin.h"
@@ -16,6 +17,7 @@
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
 #include "addin/viewers/TFrmExploreProj.h"
+#include "addin/viewers/TFrmExplorer.h"
 #include "addin/viewers/TFrmFileDiff.h"
 #include "addin/viewers/TFrmFileMerge.h"
 #include "addin/viewers/TFrmHistory.h"
@@ -166,6 +168,22 @@ TFormPtr<TFrmHistory> TQRVFormFactory::CreateFrmHistory() {
 }
 TFormPtr<TFrmHistoryDetails> TQRVFormFactory::CreateFrmHistoryDetails(TFrmHistory* History) {
   return TFormPtr<TFrmHistoryDetails>(new TFrmHistoryDetails(nullptr, History));
+}
+
+TFrmExplorer* TQRVFormFactory::CreateFrmExplorer(ssapi::ComPtr<ssapi::IVSSDatabase> Database,
+                                                 const std::string& Path) {
+  TWaitCursor wait;
+  if (!explorer_) explorer_ = new TFrmExplorer(nullptr, Database, this);
+  explorer_->SetDatabase(std::move(Database));
+  explorer_->ShowProject(Path);
+  return explorer_;
+}
+void TQRVFormFactory::ExplorerClosed(const TFrmExplorer* Closed) {
+  if (explorer_ == Closed) explorer_ = nullptr;
+}
+// An explorer still open when the add-in goes is freed while its code is still loaded.
+void TQRVFormFactory::Finalize() {
+  if (TFrmExplorer* explorer = explorer_) TFormDeleter()(explorer);
 }
 
 }  // namespace qrv
