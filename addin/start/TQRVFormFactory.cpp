@@ -15,6 +15,7 @@
 #include "addin/sourcesafe/TFrmOptions.h"
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
+#include "addin/viewers/OptionsSyntaxPainter.h"
 #include "addin/viewers/TFrmExploreProj.h"
 #include "addin/viewers/TFrmFileDiff.h"
 #include "addin/viewers/TFrmFileMerge.h"
@@ -61,7 +62,9 @@ TFormPtr<TFrmAbout> TQRVFormFactory::CreateFrmAbout() {
 }
 
 TFormPtr<TFrmOptions> TQRVFormFactory::CreateFrmOptions() {
-  return TFormPtr<TFrmOptions>(new TFrmOptions());
+  TFormPtr<TFrmOptions> form(new TFrmOptions());
+  form->SyntaxPainter = MakeOptionsSyntaxPainter();
+  return form;
 }
 
 TFormPtr<TFrmOpenDialog> TQRVFormFactory::CreateFrmOpenDialog(vcl::TComponent* Owner) {
