@@ -50,8 +50,8 @@ class TFrmOptions : public TQRVForm {
   // its sixth character.
   static const std::array<std::string, 5>& ExampleLines();
   enum TExampleRow { erUnchanged, erChanged, erDeleted, erInserted, erConflict };
-  // Draws an example line's text (from its sixth character) in syntax colours. Set where the
-  // syntax highlighter is at hand, made for ExampleFileName over ExampleLines; without it the text
+  // Draws an example line's text (from its sixth character) in syntax colours. The form factory
+  // sets it to the highlighter's, made for ExampleFileName over ExampleLines; without it the text
   // is drawn plain also with "Syntax" on.
   using TSyntaxPainter =
       std::function<void(vcl::TCanvas& Canvas, const vcl::TRect& Rect, int Line)>;

@@ -16,6 +16,7 @@
 #include "addin/sourcesafe/TFrmOptions.h"
 #include "addin/sourcesafe/TFrmOtherFiles.h"
 #include "addin/start/TFrmSplash.h"
+#include "addin/viewers/OptionsSyntaxPainter.h"
 #include "addin/viewers/TFrmExploreProj.h"
 #include "addin/viewers/TFrmExplorer.h"
 #include "addin/viewers/TFrmFileDiff.h"
@@ -63,7 +64,9 @@ TFormPtr<TFrmAbout> TQRVFormFactory::CreateFrmAbout() {
 }
 
 TFormPtr<TFrmOptions> TQRVFormFactory::CreateFrmOptions() {
-  return TFormPtr<TFrmOptions>(new TFrmOptions());
+  TFormPtr<TFrmOptions> form(new TFrmOptions());
+  form->SyntaxPainter = MakeOptionsSyntaxPainter();
+  return form;
 }
 
 TFormPtr<TFrmOpenDialog> TQRVFormFactory::CreateFrmOpenDialog(vcl::TComponent* Owner) {

@@ -1,4 +1,5 @@
 #include "AddinWindowRegistry.h"
+#include "Delphi3Settings.h"
 #include "addin/core/Globals.h"
 #include "addin/forms/TQRVFormFactory.h"
 #include "addin/sourcesafe/QRVCommandRunner.h"
@@ -7,38 +8,10 @@
 #include "addin/sourcesafe/TQRVLogin.h"
 #include "addin/viewers/TFrmFileDiff.h"
 #include "addin/viewers/TQRVViewCommands.h"
-#include "ota/ToolIntf.h"
 #include "rtl/Strings.h"
 
 namespace qrv::addinwindow {
 namespace {
-
-// The Delphi 3 IDE as far as its settings go: the add-in finds the editor's font and colours under
-// its base registry key (written there by the IDE's earlier run in the demo), and nothing is open.
-class TDelphi3Settings : public ota::TIToolServices {
- public:
-  bool CloseProject() override { return false; }
-  bool OpenProject(const std::string&) override { return false; }
-  bool SaveProject() override { return false; }
-  bool CloseFile(const std::string&) override { return false; }
-  bool SaveFile(const std::string&) override { return false; }
-  bool OpenFile(const std::string&) override { return false; }
-  bool ReloadFile(const std::string&) override { return false; }
-  ota::HWND GetParentHandle() override { return nullptr; }
-  std::string GetProjectName() override { return {}; }
-  int GetUnitCount() override { return 0; }
-  std::string GetUnitName(int) override { return {}; }
-  int GetFormCount() override { return 0; }
-  std::string GetFormName(int) override { return {}; }
-  std::string GetCurrentFile() override { return {}; }
-  bool IsFileOpen(const std::string&) override { return false; }
-  ota::TIModuleInterface* GetModuleInterface(const std::string&) override { return nullptr; }
-  ota::TIModuleInterface* GetFormModuleInterface(const std::string&) override { return nullptr; }
-  ota::TIMainMenuIntf* GetMainMenu() override { return nullptr; }
-  bool AddNotifier(ota::TIAddInNotifier*) override { return false; }
-  bool RemoveNotifier(ota::TIAddInNotifier*) override { return false; }
-  std::string GetBaseRegistryKey() override { return "Software\\Borland\\Delphi\\3.0"; }
-};
 
 // addin-window filediff <png> <SourceSafe path> <version A> <version B> [action...]
 // compares two versions of a file of SourceSafe's current database (logged in with the stored

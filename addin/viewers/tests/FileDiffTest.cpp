@@ -1,6 +1,6 @@
 // The file difference window over real SS.EXE output: rows, titles and legend, navigation by key,
-// the panes scrolling together, search, Ctrl+C, the drawing of rows and the text viewer behind a
-// pane.
+// the panes scrolling together, search, Ctrl+C, the drawing of rows, the text viewer behind a
+// pane and the window's own Options button.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "addin/settings/TRegDiffView.h"
 #include "addin/settings/TRegOptions.h"
 #include "addin/sourcesafe/QRVCommandRunner.h"
+#include "addin/sourcesafe/TFrmOptions.h"
 #include "addin/viewers/TFrmFileDiff.h"
 #include "addin/viewers/TQRVViewCommands.h"
 #include "vcl/Clipbrd.h"
@@ -216,6 +217,41 @@ TEST_F(FileDiffTest, RowsAreDrawnInTheColoursOfTheirKindsWithSearchMarks) {
   EXPECT_TRUE(deletedFilled);
   EXPECT_TRUE(sameFilled);
   EXPECT_TRUE(marked) << "the match is drawn again in the highlight colours, as the row spells it";
+}
+
+// Whether a repaint of the list draws some text in bold: the reserved words of the syntax
+// colours (the fixture's editor settings make them bold, nothing else).
+bool DrawsBold(vcl::TCustomListBox& list) {
+  vcl::TCanvas& canvas = *list.Canvas();
+  canvas.ClearOperations();
+  list.Repaint();
+  vcl::Application()->ProcessMessages();
+  for (const vcl::TDrawOp& op : canvas.Operations())
+    if (op.Kind == vcl::TDrawOp::TextRect && op.FontStyle.Contains(vcl::fsBold)) return true;
+  return false;
+}
+
+// The Options button shows the colour page alone, its example rows in syntax colours; switching
+// the syntax colours off there takes effect in the window at once.
+TEST_F(FileDiffTest, TheOptionsButtonsSyntaxSettingTakesEffectInTheWindowAtOnce) {
+  auto form = Open("procedure A;\r\nbegin\r\nend;\r\n", "procedure B;\r\nbegin\r\nend;\r\n");
+  ASSERT_TRUE(DrawsBold(*form->lbLeftPane));
+  vcl::TTestRobot robot;
+  bool exampleInSyntaxColours = false;
+  robot.ExpectForm("TFrmOptions", [&](vcl::TCustomForm& f) {
+    auto& options = dynamic_cast<TFrmOptions&>(f);
+    EXPECT_EQ(options.pgcOptions->ActivePage(), options.tabsDiffViewer);
+    EXPECT_FALSE(options.tabsGeneral->TabVisible());
+    exampleInSyntaxColours = DrawsBold(*options.lbExample);
+    vcl::ClickAt(*options.chkbSyntax, {4, options.chkbSyntax->Height() / 2});
+    EXPECT_FALSE(DrawsBold(*options.lbExample));
+    vcl::Click(f, "btnOK");
+  });
+  form->btnOptions->Click();
+  EXPECT_TRUE(exampleInSyntaxColours);
+  EXPECT_FALSE(QRVRegFactory()->CreateRegDiffView()->GetSyntax());
+  EXPECT_FALSE(DrawsBold(*form->lbLeftPane));
+  EXPECT_FALSE(DrawsBold(*form->lbRightPane));
 }
 
 TEST_F(FileDiffTest, DoubleClickAndTheViewButtonOpenTheFileBehindAPane) {

@@ -193,6 +193,9 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
 int TCanvas::DrawText(const std::string& Text, TRect& R, UINT Format) {
   QFontMetrics fm(ToQFont(*font_));
   QString s = QString::fromStdString(Text);
+  // Over several lines a carriage return alone breaks the line too, as CR LF and LF do.
+  if (!(Format & DT_SINGLELINE))
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
   int flags = ToQtTextFlags(Format);
   if (Format & DT_CALCRECT) {
     int width = (Format & DT_WORDBREAK) ? std::max(1, R.Width()) : 100000;

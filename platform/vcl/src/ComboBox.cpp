@@ -303,6 +303,14 @@ void TCustomComboBox::DropDown() {
   if (OnDropDown) OnDropDown(this);
 }
 
+void TCustomComboBox::WndProc(TMessage& Message) {
+  if (Message.Msg == CN_COMMAND && HiWord(Message.WParam) == CBN_SELCHANGE) {
+    if (itemIndex_ >= 0) UserPicked(itemIndex_);
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
+
 void TCustomComboBox::UserPicked(int Index) {
   if ((Peer() && Peer()->Updating()) || Quiet()) return;
   if (Index < 0 || Index >= static_cast<int>(entries_.size())) return;

@@ -63,6 +63,12 @@ void THotKey::Change() {
 }
 
 void THotKey::WndProc(TMessage& Message) {
+  if ((Message.Msg == CN_KEYDOWN || Message.Msg == CN_SYSKEYDOWN) &&
+      KeyDataToShiftState(Message.LParam).Contains(ssAlt)) {
+    // Alt with a key is a combination for this control, not a mnemonic of the dialog's controls.
+    Message.Result = 0;
+    return;
+  }
   if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN) {
     // The key events fire first (OnKeyDown may change or drop the key), then the key is taken.
     TWinControl::WndProc(Message);

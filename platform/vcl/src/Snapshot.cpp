@@ -115,7 +115,7 @@ void PaintFrame(QPainter& p, TCustomForm* Form, const QRect& Client) {
 }
 
 // The menus open on the screen, each after the menu it opened from, then the other pop-ups open
-// (a combo box's drop-down list).
+// (a combo box's drop-down list, a hint window).
 std::vector<QWidget*> OpenPopups() {
   std::vector<QMenu*> menus;
   std::vector<QWidget*> others;
@@ -123,7 +123,7 @@ std::vector<QWidget*> OpenPopups() {
     if (!w->isVisible()) continue;
     if (auto* menu = qobject_cast<QMenu*>(w))
       menus.push_back(menu);
-    else if (w->windowType() == Qt::Popup)
+    else if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
       others.push_back(w);
   }
   std::function<int(QMenu*)> depth = [&](QMenu* menu) {
@@ -168,8 +168,9 @@ TRect SnapshotWindow(TCustomForm* Form, TBitmap& Bitmap) {
       window->render(&p, own.topLeft(), QRegion(),
                      QWidget::DrawChildren | QWidget::DrawWindowBackground);
     }
+    // A pop-up with a window region (the balloon hint) shows only inside it.
     for (QWidget* popup : popups)
-      popup->render(&p, popup->geometry().topLeft(), QRegion(),
+      popup->render(&p, popup->geometry().topLeft(), popup->mask(),
                     QWidget::DrawChildren | QWidget::DrawWindowBackground);
   }
   Bitmap.SetSize(picture.width(), picture.height());

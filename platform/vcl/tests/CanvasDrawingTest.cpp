@@ -166,6 +166,13 @@ TEST(CanvasText, WidthAndHeightFollowTheFont) {
   int h = c->DrawText("one two three four five six", r, DT_CALCRECT | DT_WORDBREAK);
   EXPECT_GT(h, c->TextHeight("A"));  // wrapped onto several lines
   EXPECT_LE(r.Width(), 60);
+  // Line breaks: CR LF, LF and a carriage return alone each start a line, except on a single line.
+  for (const char* text : {"a\r\nb", "a\nb", "a\rb"}) {
+    TRect lines{0, 0, 60, 0};
+    EXPECT_EQ(c->DrawText(text, lines, DT_CALCRECT), 2 * c->DrawText("a", lines, DT_CALCRECT))
+        << text;
+    EXPECT_EQ(c->DrawText(text, lines, DT_CALCRECT | DT_SINGLELINE), c->TextHeight("A")) << text;
+  }
 }
 
 TEST(CanvasRegions, RoundRectUnionPolygonAsAHintBalloon) {

@@ -7,6 +7,7 @@
 
 #include "ListsTestSupport.h"
 #include "vcl/HotKey.h"
+#include "vcl/StdCtrls.h"
 
 using namespace vcl;
 using namespace vcl::testing;
@@ -41,12 +42,20 @@ TEST(HotKey, ThePressedCombinationBecomesTheShortCutAndItsText) {
   EXPECT_EQ(edit->text().toStdString(), "G");
   EXPECT_EQ(changes, 2);
 
+  // Alt with a letter is the control's, even where a check box has that letter as mnemonic.
+  auto* box = new TCheckBox(form.get());
+  box->SetParent(form.get());
+  box->SetCaption("&Open");
+  Press(edit, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(hotKey->HotKey(), ShortCut('O', {ssCtrl, ssAlt}));
+  EXPECT_FALSE(box->Checked());
+
   Press(edit, Qt::Key_Backspace, Qt::NoModifier);
   EXPECT_EQ(hotKey->HotKey(), scNone);
   EXPECT_EQ(edit->text().toStdString(), "None");
   hotKey->SetHotKey(ShortCut('I', {ssCtrl}));  // by code: shown, not reported
   EXPECT_EQ(edit->text().toStdString(), "Ctrl+I");
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(changes, 4);
 }
 
 TEST(HotKey, ARefusedCombinationGetsTheRulesModifiersOrIsIgnored) {

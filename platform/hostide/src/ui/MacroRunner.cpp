@@ -133,12 +133,14 @@ void TMacroRunner::Step(const TMacroStep& step) {
   Check(verb != nullptr, step, "unknown command '" + step.Command + "'");
   if (!verb->WithoutIde) EnsureStarted();
   if (!verb->Run) Fail(step, step.Command + " belongs in a dialog block");
+  CancelShownHint(step);
   (this->*verb->Run)(step);
 }
 
 void TMacroRunner::DialogStep(const TMacroStep& step, vcl::TCustomForm* form) {
   const TMacroVerb* verb = FindMacroVerb(step.Command);
   if (!verb || !verb->InDialog) Fail(step, step.Command + " cannot be used in a dialog block");
+  CancelShownHint(step);
   (this->*verb->InDialog)(step, form);
 }
 

@@ -87,6 +87,8 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void SaveMenuScreenshot(const TMacroStep& step, vcl::TCustomForm* form, vcl::TMenuItem* root,
                           const std::string& path, const std::string& file);
   void Log(const TMacroStep& step, const std::string& result);
+  // The pointer moves on at every step but a screenshot or a look at the hint: a shown hint goes.
+  void CancelShownHint(const TMacroStep& step);
 
   // The verbs (MacroVerbs.cpp), before the IDE starts ...
   void Host(const TMacroStep& step);
@@ -127,10 +129,16 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void Screenshot(const TMacroStep& step);
   void ScreenshotMenu(const TMacroStep& step);
   void ScreenshotLocalMenu(const TMacroStep& step);
+  void ShowHintAt(const TMacroStep& step);
+  void ExpectHint(const TMacroStep& step);
   void Wait(const TMacroStep& step);
   void UnloadVcs(const TMacroStep& step);
   // ... and in a dialog block.
   void DialogSet(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogFocus(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogKeys(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogShowHint(const TMacroStep& step, vcl::TCustomForm* form);
+  void DialogExpectHint(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogCheck(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogPress(const TMacroStep& step, vcl::TCustomForm* form);
   void DialogSelect(const TMacroStep& step, vcl::TCustomForm* form);
@@ -150,7 +158,8 @@ class TMacroRunner : public vcl::TInteractionPoint {
   std::string failure_;
   std::string deferredFailure_;  // found inside an interaction, reported after the step
   std::ostream* log_ = nullptr;
-  std::string shotNote_;  // what the last screenshot wrote, for the log
+  std::string shotNote_;    // what the last screenshot wrote, for the log
+  bool hintShown_ = false;  // by show-hint
 };
 
 // The result a script names ("OK", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore", "All",

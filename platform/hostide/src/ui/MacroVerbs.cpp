@@ -72,7 +72,8 @@ const std::vector<TMacroVerb>& MacroVerbs() {
       {{"cursor", 3, 3, false, "cursor <file> <line> <column>: places the editor's cursor"},
        &R::Cursor},
       {{"keys", 1, -1, false, "keys <key>...: key strokes to the focused control (Ctrl+K, Enter)"},
-       &R::Keys},
+       &R::Keys,
+       &R::DialogKeys},
       {{"type", 1, 1, false, "type <text>: characters to the focused control"}, &R::Type},
       {{"click-menu", 1, 1, false, "click-menu <Caption|Caption>: opens the menus and clicks"},
        &R::ClickMenu},
@@ -99,6 +100,10 @@ const std::vector<TMacroVerb>& MacroVerbs() {
       {{"press", 1, 1, false, "press <button name or id>  (in a dialog block)"},
        nullptr,
        &R::DialogPress},
+      {{"focus", 1, 1, false,
+        "focus <control>: gives it the focus, as a click does (in a dialog block)"},
+       nullptr,
+       &R::DialogFocus},
       {{"select", 2, 2, false,
         "select <list or combo box> <entry text or #index>  (in a dialog block)"},
        nullptr,
@@ -131,6 +136,15 @@ const std::vector<TMacroVerb>& MacroVerbs() {
         "expect-local-menu <file> <Caption|Caption> enabled|checked|visible|exists|caption "
         "<value>: the editor's local menu as it pops up"},
        &R::ExpectLocalMenu},
+      {{"show-hint", 2, 4, false,
+        "show-hint <window> <control> [<x> <y> | #<status panel id>]: the pointer rests there (at "
+        "the control's middle by default) and the application shows its hint; it stays until the "
+        "next step that is no screenshot or expect-hint"},
+       &R::ShowHintAt,
+       &R::DialogShowHint},
+      {{"expect-hint", 1, 1, false, "expect-hint <text>: the hint shown (\"\": none is shown)"},
+       &R::ExpectHint,
+       &R::DialogExpectHint},
       {{"expect-file", 2, 3, false, "expect-file <file> exists|missing|contains [text]"},
        &R::ExpectFile,
        nullptr,
@@ -635,6 +649,56 @@ void TMacroRunner::ExpectStatus(const TMacroStep& step) {
   Check(panel->Text() == step.Arg(2), step, "the panel shows \"" + panel->Text() + "\"");
 }
 
+// ---- Hints -------------------------------------------------------------------------------------
+
+void TMacroRunner::ShowHintAt(const TMacroStep& step) {
+  vcl::TCustomForm* form = FindWindow(step.Arg(0));
+  Check(form != nullptr, step, "no window " + step.Arg(0));
+  auto* control = dynamic_cast<vcl::TControl*>(FindNamed(form, step.Arg(1)));
+  Check(control != nullptr, step, "no control " + step.Arg(1) + " on " + step.Arg(0));
+  vcl::TPoint at{control->Width() / 2, control->Height() / 2};
+  if (step.Args.size() == 3) {
+    auto* bar = dynamic_cast<vcl::TStatusBar*>(control);
+    const std::string& id = step.Arg(2);
+    Check(bar && id.size() > 1 && id[0] == '#', step, "a status bar and #<panel id> expected");
+    auto* panel = bar->Panels()->FindItemID(rtl::StrToIntDef(id.substr(1), -1));
+    Check(panel != nullptr, step, "no status panel " + id);
+    vcl::TRect r = bar->PanelRect(panel->Index());
+    at = {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  } else if (step.Args.size() == 4) {
+    at = {step.IntArg(2), step.IntArg(3)};
+  }
+  vcl::Application()->ActivateHint(control->ClientToScreen(at));
+  vcl::Application()->ProcessMessages();
+  hintShown_ = true;
+}
+
+void TMacroRunner::ExpectHint(const TMacroStep& step) {
+  vcl::THintWindow* hint = vcl::Application()->HintWindow();
+  const bool shown = hint && hint->Visible();
+  // Any line break of the hint (CR LF, CR or LF) is written "\n" in the script.
+  std::string text;
+  if (shown)
+    for (std::size_t i = 0, n = hint->Caption().size(); i < n; ++i) {
+      const char c = hint->Caption()[i];
+      if (c == '\r' && i + 1 < n && hint->Caption()[i + 1] == '\n') continue;
+      text += c == '\r' || c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+  Check(text == step.Arg(0), step,
+        shown ? "the hint says \"" + text + "\"" : std::string("no hint is shown"));
+}
+
+void TMacroRunner::DialogShowHint(const TMacroStep& step, vcl::TCustomForm*) { ShowHintAt(step); }
+
+void TMacroRunner::DialogExpectHint(const TMacroStep& step, vcl::TCustomForm*) { ExpectHint(step); }
+
+void TMacroRunner::CancelShownHint(const TMacroStep& step) {
+  if (!hintShown_ || step.Command == "expect-hint" || step.Command.starts_with("screenshot"))
+    return;
+  vcl::Application()->CancelHint();
+  hintShown_ = false;
+}
+
 // ---- Screenshots -------------------------------------------------------------------------------
 
 void TMacroRunner::SaveScreenshot(const TMacroStep& step, vcl::TCustomForm* form,
@@ -714,6 +778,24 @@ void TMacroRunner::DialogSet(const TMacroStep& step, vcl::TCustomForm* form) {
   target->SetText(step.Arg(1));
 }
 
+void TMacroRunner::DialogFocus(const TMacroStep& step, vcl::TCustomForm* form) {
+  auto* control = dynamic_cast<vcl::TWinControl*>(DialogControl(form, step.Arg(0)));
+  Check(control != nullptr && control->CanFocus(), step, step.Arg(0) + " cannot take the focus");
+  control->SetFocus();
+  vcl::Application()->ProcessMessages();
+}
+
+void TMacroRunner::DialogKeys(const TMacroStep& step, vcl::TCustomForm* form) {
+  vcl::TWinControl* focused = form->ActiveControl();
+  Check(focused != nullptr, step, "no control of the dialog has the focus");
+  // As the window system delivers them, through the control's own window.
+  for (const auto& spec : step.Args) {
+    TKeyStroke stroke = ParseKeyStroke(spec);
+    vcl::PressKey(*focused, stroke.Key, stroke.Shift);
+    vcl::Application()->ProcessMessages();
+  }
+}
+
 void TMacroRunner::DialogCheck(const TMacroStep& step, vcl::TCustomForm* form) {
   auto* box = dynamic_cast<vcl::TCheckBox*>(DialogControl(form, step.Arg(0)));
   Check(box != nullptr, step, "no check box " + step.Arg(0) + " in the dialog");
@@ -747,10 +829,16 @@ void TMacroRunner::DialogSelect(const TMacroStep& step, vcl::TCustomForm* form) 
   else
     index = items->IndexOf(entry);
   Check(index >= 0 && index < items->Count(), step, "no entry " + entry + " in " + step.Arg(0));
-  if (list)
+  if (list) {
     list->SetItemIndex(index);
-  else
+  } else {
+    // As the user's pick: the combo box tells its parent, which hands the notification back.
     combo->SetItemIndex(index);
+    if (vcl::TWinControl* parent = combo->Parent())
+      vcl::SendMessage(parent->Handle(), vcl::WM_COMMAND,
+                       vcl::MakeWParam(combo->ControlID(), vcl::CBN_SELCHANGE),
+                       reinterpret_cast<vcl::LPARAM>(combo->Handle()));
+  }
   vcl::Application()->ProcessMessages();
 }
 

@@ -107,6 +107,8 @@ TEST_F(MacroRunner, FillsListsCheckBoxesAndEditsOfADialog) {
   combo->SetParent(&form);
   combo->Items()->Add("Text");
   combo->Items()->Add("Binary");
+  std::string picked;  // the user's pick fires the change, as a click in the list does
+  combo->OnChange = [&](vcl::TObject*) { picked = combo->Text(); };
   auto* box = new vcl::TCheckBox(&form);
   box->SetName("chkbKeep");
   box->SetParent(&form);
@@ -128,6 +130,8 @@ TEST_F(MacroRunner, FillsListsCheckBoxesAndEditsOfADialog) {
                                    "  select cboxKind #1\n"
                                    "  check chkbKeep on\n"
                                    "  set edComment \"Fixed it\"\n"
+                                   "  focus edComment\n"
+                                   "  keys End Space A\n"
                                    "  press btnOk\n"
                                    "end\n"
                                    "click-menu \"Help|About...\"\n")))
@@ -135,8 +139,9 @@ TEST_F(MacroRunner, FillsListsCheckBoxesAndEditsOfADialog) {
   EXPECT_EQ(result, vcl::mrOk);
   EXPECT_EQ(list->ItemIndex(), 1);
   EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(picked, "Binary");
   EXPECT_TRUE(box->Checked());
-  EXPECT_EQ(edit->Text(), "Fixed it");
+  EXPECT_EQ(edit->Text(), "Fixed it a");
 
   EXPECT_FALSE(
       runner->Run(ParseMacroScript("dialog FrmChoice\n  select lbFiles Other.pas\nend\n"

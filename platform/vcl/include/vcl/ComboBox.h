@@ -12,6 +12,9 @@
 
 namespace vcl {
 
+// The notification code in HiWord(WParam) of WM_COMMAND when the user picked an entry.
+constexpr WORD CBN_SELCHANGE = 1;
+
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 class TCustomComboBox : public TWinControl {
@@ -62,6 +65,9 @@ class TCustomComboBox : public TWinControl {
   virtual void Change();    // fires OnChange
   virtual void DropDown();  // fires OnDropDown
 
+  // CN_COMMAND with CBN_SELCHANGE (the parent's WM_COMMAND reflected): the chosen entry is the
+  // user's pick, as after a click in the list.
+  void WndProc(TMessage& Message) override;
   void CreateWidget(TWidgetPeer& Peer) override;
   void InitializeWidget() override;
   void TextChanged() override;

@@ -2,8 +2,8 @@
 // Pictures of windows as the screen shows them (what Alt+Print Screen copies): the frame with the
 // caption bar and its buttons, the menu bar and client area, and every menu open on the screen
 // (a drop-down of the menu bar with its sub-menus, or a pop-up menu) and every other open pop-up
-// (a combo box's drop-down list) over it at its place. The picture grows to take in open pop-ups
-// that reach beyond the window.
+// (a combo box's drop-down list, a hint window within its region) over it at its place. The
+// picture grows to take in open pop-ups that reach beyond the window.
 
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
