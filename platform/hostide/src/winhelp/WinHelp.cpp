@@ -46,17 +46,42 @@ std::optional<std::string> FindHelpFile(const std::string& name) {
   return std::nullopt;
 }
 
+// A topic's lines flow into paragraphs: a blank line ends one, a line starting with "- " is an
+// item of its own, and the window wraps them at its width.
+std::string Reflow(const std::vector<std::string>& lines) {
+  std::string text;
+  bool open = false;
+  for (const std::string& line : lines) {
+    const std::string words = rtl::Trim(line);
+    if (words.empty()) {
+      if (open) text += "\r\n";
+      text += "\r\n";
+      open = false;
+    } else if (open && words.rfind("- ", 0) != 0) {
+      text += " " + words;
+    } else {
+      if (open) text += "\r\n";
+      text += words;
+      open = true;
+    }
+  }
+  return text;
+}
+
 std::vector<TTopic> ReadTopics(const std::string& text) {
   std::vector<TTopic> topics;
+  std::vector<std::vector<std::string>> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] == '#') {
       topics.push_back({rtl::Trim(line.substr(1)), {}});
+      lines.emplace_back();
     } else if (!topics.empty()) {
-      topics.back().text += line + "\r\n";
+      lines.back().push_back(line);
     }
   }
+  for (std::size_t i = 0; i < topics.size(); ++i) topics[i].text = Reflow(lines[i]);
   return topics;
 }
 
@@ -116,6 +141,7 @@ int main(int argc, char** argv) {
   page->SetAlign(vcl::alClient);
   page->SetReadOnly(true);
   page->SetScrollBars(vcl::ssVertical);
+  page->SetWordWrap(true);
   for (const TTopic& topic : topics) list->Items()->Add(topic.title);
   list->OnClick = [&topics, list, page](vcl::TObject*) {
     const int index = list->ItemIndex();
