@@ -1,7 +1,9 @@
 // SSEXP.EXE, SourceSafe's explorer. It logs in as SS.EXE does (SSUSER, SSPWD and SSDIR, else the
 // database the srcsafe.ini beside it names) and shows the database's projects and files.
 // Options: -Project=<$/path> selects a project at start; -Screenshot=<host file.png> draws the
-// window into that picture and ends (the demo's picture of the explorer).
+// window into that picture and ends (the demo's picture of the explorer). Words that are no
+// options are ignored: a caller may name the program by a path with blanks and no quotes, and
+// Windows then hands the path's pieces to the program as its arguments.
 
 #include <filesystem>
 #include <string>
@@ -36,7 +38,6 @@ int main(int argc, char** argv) {
   std::string project, screenshot;
   try {
     const ssexe::TCommandLine line(std::vector<std::string>(argv + 1, argv + argc));
-    if (!line.Command().empty()) throw ssexe::ECommandError("Invalid argument: " + line.Command());
     const ssexe::TOptions options(line.Options(), {{"Project=", true}, {"Screenshot=", true}});
     project = options.Value("Project=").value_or("");
     screenshot = options.Value("Screenshot=").value_or("");
