@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
-#include "TempEnvironment.h"
+#include "../common/TempEnvironment.h"
 #include "win/Drives.h"
 #include "win/Process.h"
 
@@ -47,6 +48,8 @@ const TCase kCases[] = {
     {"NoSettingsQuiet", nullptr, kNewer, "Delphi\\3.0 42 Quiet", 2},
     {"WrongArguments", "[Update]\r\nManifest=C:\\Updates\r\n", kNewer, "Delphi\\3.0 42 Loud", 1},
 };
+
+void PrintTo(const TCase& c, std::ostream* out) { *out << c.name; }
 
 class UpdateCheckTest : public ::testing::TestWithParam<TCase> {};
 
