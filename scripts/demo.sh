@@ -52,6 +52,9 @@ status=0
 "$ide_host" -host D3 -macro "$root/demo/demo.qmac" -screenshots "$shots" >"$out/demo.log" 2>&1 || status=$?
 # The About box (the menu's Help|About opens it too), drawn by the add-in in the same environment.
 "$bin/addin-window" about "$shots/08-about-box.png" >>"$out/demo.log" 2>&1 || status=$?
+# The programs the menu starts: SourceSafe's explorer (Execute SourceSafe) and the user's guide (Help).
+SSUSER=$user SSPWD=$(awk -v u="$user" '$1 == "Demo" && $2 == u {print $3}' "$prefix/README.txt") "$prefix/drive_c/Program Files/Microsoft Visual Studio/Common/VSS/win32/SSEXP.EXE" -Project='$/Sample' "-Screenshot=$shots/55-sourcesafe-explorer-program.png" >>"$out/demo.log" 2>&1 || status=$?
+(cd "$prefix/drive_c/WINDOWS" && ./WinHlp32.exe Quorx.hlp "-Screenshot=$shots/56-help-viewer.png") >>"$out/demo.log" 2>&1 || status=$?
 # The label dialog, "Explore Project" and the share dialogs, which the explorer and the menu will open.
 "$bin/addin-window" label "$shots/40-label-dialog.png" '$/Sample' >>"$out/demo.log" 2>&1 || status=$?
 "$bin/addin-window" explore-project "$shots/41-explore-project.png" / >>"$out/demo.log" 2>&1 || status=$?

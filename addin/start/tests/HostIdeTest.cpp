@@ -131,7 +131,7 @@ TEST_P(HostIdeLoadTest, SourceSafeMenuFollowsTheProjectAndTheFile) {
                  "expect-menu \"S&ourceSafe|&Undo Check Out|&Customers.pas\" enabled yes\n"
                  "click-menu \"S&ourceSafe|&Remove From SourceSafe\"\n"
                  "expect-menu \"S&ourceSafe|&Remove From SourceSafe|&Customers.pas\" enabled yes\n"
-                 // Commands: the About box, the history window; a program that is missing is named.
+                 // Commands: the About box, the history window.
                  "dialog TFrmAbout\n"
                  "  result OK\n"
                  "end\n"
@@ -140,8 +140,6 @@ TEST_P(HostIdeLoadTest, SourceSafeMenuFollowsTheProjectAndTheFile) {
                  "  result OK\n"
                  "end\n"
                  "click-menu \"S&ourceSafe|Show Histor&y...\"\n"
-                 "message \"SSEXP.EXE' - \" OK\n"
-                 "click-menu \"S&ourceSafe|Execute &SourceSafe\"\n"
                  "dialog \"Open From Source Control Database\"\n"
                  "  result Cancel\n"
                  "end\n"

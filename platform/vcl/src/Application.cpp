@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ProcessWindows.h"
 #include "WidgetPeer.h"
 #include "WindowTable.h"
 #include "rtl/Strings.h"
@@ -87,6 +88,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   // The first moment the event loop would wait is the program's first idle moment.
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+      detail::RefreshPublishedWindows();  // before the idle signal: a starter may look for them
       if (!idleSignalled_) {
         idleSignalled_ = true;
         win::SignalInputIdle();
@@ -142,6 +144,8 @@ void TApplication::Run() {
   const char* show = std::getenv("QRV_SHOW");
   bool hidden = show && std::string(show) == "hidden";
   if (mainForm_ && !mainForm_->Visible() && !hidden) mainForm_->Show();
+  // A program's windows are seen (and can be brought forward) by the environment's other programs.
+  detail::PublishWindows();
   if (TScriptRobot* robot = TScriptRobot::Current(); robot && mainForm_ && !hidden) {
     ProcessMessages();
     robot->PlayMainForm(mainForm_);

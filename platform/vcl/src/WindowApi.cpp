@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CanvasTarget.h"
+#include "ProcessWindows.h"
 #include "WidgetPeer.h"
 #include "WindowTable.h"
 #include "vcl/Forms.h"
@@ -33,6 +34,7 @@ bool IsWindow(HWND Wnd) {
 }
 
 bool IsWindowVisible(HWND Wnd) {
+  if (detail::IsForeignWindow(Wnd)) return !detail::ForeignWindowText(Wnd).empty();
   QWidget* w = WidgetOf(Wnd);
   return w && w->isVisible();
 }
@@ -47,6 +49,8 @@ bool EnableWindow(HWND Wnd, bool Enable) {
 }
 
 bool ShowWindow(HWND Wnd, int CmdShow) {
+  if (detail::IsForeignWindow(Wnd))
+    return detail::AskForeignWindow(Wnd, "show " + std::to_string(CmdShow));
   if (!IsWindow(Wnd)) return false;
   TWinControl* c = Wnd->Control;
   bool was = c->Visible();
@@ -74,6 +78,12 @@ bool ShowWindow(HWND Wnd, int CmdShow) {
   return was;
 }
 
+bool IsIconic(HWND Wnd) {
+  if (detail::IsForeignWindow(Wnd)) return detail::ForeignWindowIsIconic(Wnd);
+  auto* form = IsWindow(Wnd) ? dynamic_cast<TCustomForm*>(Wnd->Control) : nullptr;
+  return form && form->WindowState() == wsMinimized;
+}
+
 HWND GetParent(HWND Wnd) {
   if (!IsWindow(Wnd)) return nullptr;
   TWinControl* c = Wnd->Control;
@@ -92,7 +102,10 @@ HWND GetDlgItem(HWND Dialog, int ID) {
 
 int GetDlgCtrlID(HWND Wnd) { return IsWindow(Wnd) ? Wnd->Control->ControlID() : 0; }
 
-std::string GetWindowText(HWND Wnd) { return IsWindow(Wnd) ? Wnd->Control->Text() : std::string(); }
+std::string GetWindowText(HWND Wnd) {
+  if (detail::IsForeignWindow(Wnd)) return detail::ForeignWindowText(Wnd);
+  return IsWindow(Wnd) ? Wnd->Control->Text() : std::string();
+}
 
 int GetWindowTextLength(HWND Wnd) { return static_cast<int>(GetWindowText(Wnd).size()); }
 
@@ -196,6 +209,7 @@ HWND GetActiveWindow() {
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 bool SetForegroundWindow(HWND Wnd) {
+  if (detail::IsForeignWindow(Wnd)) return detail::AskForeignWindow(Wnd, "top");
   if (!IsWindow(Wnd)) return false;
   if (auto* f = dynamic_cast<TCustomForm*>(Wnd->Control))
     f->BringToFront();
@@ -252,6 +266,9 @@ bool EnumWindows(const WNDENUMPROC& Proc) {
       order.push_back(*it);
   for (HWND h : order)
     if (IsWindow(h) && !Proc(h)) return false;
+  // Then the other programs' windows (their order among themselves is not known here).
+  for (HWND h : detail::ForeignWindows())
+    if (!Proc(h)) return false;
   return true;
 }
 

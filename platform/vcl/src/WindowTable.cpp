@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 
+#include "ProcessWindows.h"
 #include "vcl/Forms.h"
 
 namespace vcl {
@@ -170,6 +171,9 @@ bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     for (HWND h : TopLevelWindows()) PostMessage(h, Msg, WParam, LParam);
     return true;
   }
+  // Another program's window: only closing it can be asked for.
+  if (detail::IsForeignWindow(Wnd))
+    return Msg == WM_CLOSE && detail::AskForeignWindow(Wnd, "close");
   if (!IsWindow(Wnd)) return false;
   Application();  // the Qt application must exist for the queue to run
   Table().posted.push_back({Wnd, Msg, WParam, LParam});

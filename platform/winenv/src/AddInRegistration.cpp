@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "MachineKeys.h"
 #include "win/DataProtection.h"
 #include "win/EnvironmentVariables.h"
 #include "win/Files.h"
@@ -88,6 +89,12 @@ std::string RegisterAddIn(const std::string& variantId, const std::filesystem::p
   // The map file beside the library names the place of the add-in's errors in its error report.
   InstallBuiltFile(binDir, std::string("Vss") + kind.variantId + ".map");
   InstallBuiltFile(binDir, "Syntax.ini");  // the difference windows' syntax colouring
+  // The user's guide and the update check, as Setup.exe installs them; left out when not built.
+  for (const char* name : {"Quorx.hlp", "Quorx.cnt", "QRVUpd.exe", "QRVUpd.dat"})
+    if (const auto built = FindBuiltFile(binDir, name))
+      CopyIntoEnvironment(*built, kInstallFolder, name);
+  if (FindBuiltFile(binDir, "Quorx.hlp"))
+    WriteMachineString(kHelpKey, "Quorx.hlp", kInstallFolder);  // where WinHelp finds it
 
   const std::string addInKey = std::string("\\Software\\Brantmoor\\Quorvane\\") + kind.ideKey;
   win::TRegistry registry;

@@ -31,6 +31,12 @@ constexpr const char* kReadme =
     "Run Setup.exe from this folder to install Quorvane for your IDE. The uninstaller is in the\r\n"
     "Windows control panel's list of programs (\"Quorvane 1.4 for ...\").\r\n";
 
+constexpr const char* kUpdateManifest =
+    "; The newest Quorvane version and where to get it, read by QRVUpd.exe.\r\n"
+    "[Quorvane]\r\n"
+    "Version=1.4\r\n"
+    "Location=C:\\Install\\Quorvane\r\n";
+
 }  // namespace
 
 std::string LayOutDistribution(const std::string& variantId, const std::filesystem::path& binDir,
@@ -44,7 +50,12 @@ std::string LayOutDistribution(const std::string& variantId, const std::filesyst
     if (!built) throw EWinEnvError(name + " is not in " + binDir.string() + "; build it first");
     CopyIntoEnvironment(*built, folder, name);
   }
-  if (!win::WriteFileText(JoinPath(folder, "License.txt"), kLicense) ||
+  for (const char* name : {"Quorx.hlp", "Quorx.cnt", "QRVUpd.exe", "QRVUpd.dat"})
+    if (const auto built = FindBuiltFile(binDir, name)) CopyIntoEnvironment(*built, folder, name);
+  // The update manifest that QRVUpd.dat names: this version is the latest.
+  if (!win::ForceDirectories(JoinPath(folder, "Updates")) ||
+      !win::WriteFileText(JoinPath(folder, "Updates\\QRVUpd.ini"), kUpdateManifest) ||
+      !win::WriteFileText(JoinPath(folder, "License.txt"), kLicense) ||
       !win::WriteFileText(JoinPath(folder, "Readme.txt"), kReadme))
     win::RaiseLastOSError();
   return folder;

@@ -120,6 +120,7 @@ class TMacroRunner : public vcl::TInteractionPoint {
   void ClickMenuItem(const TMacroStep& step);
   void ClickLocalMenu(const TMacroStep& step);
   void ExpectWindow(const TMacroStep& step);
+  void ProgramWindow(const TMacroStep& step);
   void ExpectControl(const TMacroStep& step);
   void ExpectEditor(const TMacroStep& step);
   void ExpectStatus(const TMacroStep& step);

@@ -20,11 +20,13 @@
 #include "vcl/Graphics.h"
 #include "vcl/ListBox.h"
 #include "vcl/Menus.h"
+#include "vcl/Messages.h"
 #include "vcl/Robot.h"
 #include "vcl/ShortCuts.h"
 #include "vcl/Snapshot.h"
 #include "vcl/StatusBar.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/TreeView.h"
 #include "vcl/Windows.h"
 #include "win/Drives.h"
 #include "win/EnvironmentVariables.h"
@@ -119,6 +121,10 @@ const std::vector<TMacroVerb>& MacroVerbs() {
       {{"expect-window", 2, 3, false,
         "expect-window <class or name> visible|hidden|caption [text]"},
        &R::ExpectWindow},
+      {{"program-window", 2, 3, false,
+        "program-window <title beginning> count <n>|minimized yes|no|minimize|close: another "
+        "program's top-level windows (waits up to 20 s for the count)"},
+       &R::ProgramWindow},
       {{"expect-control", 4, 4, false,
         "expect-control <form> <control> text|enabled|visible|checked <value>"},
        &R::ExpectControl,
@@ -590,6 +596,45 @@ void TMacroRunner::ExpectWindow(const TMacroStep& step) {
   Fail(step, "unknown window state '" + what + "'");
 }
 
+// Other programs' windows, as the environment's window table lists them.
+void TMacroRunner::ProgramWindow(const TMacroStep& step) {
+  const std::string& title = step.Arg(0);
+  const std::string& what = step.Arg(1);
+  auto windows = [&] {
+    std::vector<vcl::HWND> found;
+    vcl::EnumWindows([&](vcl::HWND h) {
+      if (!vcl::IsWindow(h) && vcl::GetWindowText(h).rfind(title, 0) == 0) found.push_back(h);
+      return true;
+    });
+    return found;
+  };
+  if (what == "count") {
+    // A program started by a command may still be coming up, or going away.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::size_t count = windows().size();
+    while (count != static_cast<std::size_t>(step.IntArg(2)) &&
+           std::chrono::steady_clock::now() < until) {
+      vcl::Application()->ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      count = windows().size();
+    }
+    return Check(count == static_cast<std::size_t>(step.IntArg(2)), step,
+                 std::to_string(count) + " windows of other programs begin with \"" + title + "\"");
+  }
+  const std::vector<vcl::HWND> found = windows();
+  Check(!found.empty(), step, "no window of another program begins with \"" + title + "\"");
+  if (what == "minimized")
+    return Check(vcl::IsIconic(found.front()) == YesNo(step, step.Arg(2)), step,
+                 title + (vcl::IsIconic(found.front()) ? " is" : " is not") + " minimized");
+  if (what == "minimize")
+    return Check(vcl::ShowWindow(found.front(), vcl::SW_SHOWMINIMIZED), step,
+                 "the program of " + title + " did not answer");
+  if (what == "close")
+    return Check(vcl::PostMessage(found.front(), vcl::WM_CLOSE, 0, 0), step,
+                 "the program of " + title + " did not answer");
+  Fail(step, "unknown program window action '" + what + "'");
+}
+
 void TMacroRunner::ExpectControl(const TMacroStep& step) {
   vcl::TCustomForm* form = FindWindow(step.Arg(0));
   Check(form != nullptr, step, "no window " + step.Arg(0));
@@ -818,6 +863,18 @@ void TMacroRunner::DialogPress(const TMacroStep& step, vcl::TCustomForm* form) {
 
 void TMacroRunner::DialogSelect(const TMacroStep& step, vcl::TCustomForm* form) {
   vcl::TControl* target = DialogControl(form, step.Arg(0));
+  // A tree's node by its text, opening the nodes before it as the user would to reach it.
+  if (auto* tree = dynamic_cast<vcl::TCustomTreeView*>(target)) {
+    for (vcl::TTreeNode* node = tree->Items()->GetFirstNode(); node; node = node->GetNext()) {
+      if (node->Text() == step.Arg(1)) {
+        tree->SetSelected(node);
+        vcl::Application()->ProcessMessages();
+        return;
+      }
+      if (node->HasChildren() && !node->Expanded()) node->Expand(false);
+    }
+    Fail(step, "no node " + step.Arg(1) + " in " + step.Arg(0));
+  }
   auto* list = dynamic_cast<vcl::TCustomListBox*>(target);
   auto* combo = dynamic_cast<vcl::TCustomComboBox*>(target);
   Check(list || combo, step, step.Arg(0) + " is no list or combo box");
@@ -829,7 +886,12 @@ void TMacroRunner::DialogSelect(const TMacroStep& step, vcl::TCustomForm* form) 
   else
     index = items->IndexOf(entry);
   Check(index >= 0 && index < items->Count(), step, "no entry " + entry + " in " + step.Arg(0));
-  if (list) {
+  if (list && list->MultiSelect()) {
+    // The row alone, clicked as the user clicks it.
+    for (int i = 0; i < list->Count(); ++i) list->SetSelected(i, i == index);
+    list->SetItemIndex(index);
+    if (list->OnClick) list->OnClick(list);
+  } else if (list) {
     list->SetItemIndex(index);
   } else {
     // As the user's pick: the combo box tells its parent, which hands the notification back.

@@ -87,6 +87,7 @@ constexpr int SW_SHOWNOACTIVATE = 4;
 constexpr int SW_SHOW = 5;
 constexpr int SW_RESTORE = 9;
 bool ShowWindow(HWND Wnd, int CmdShow);
+bool IsIconic(HWND Wnd);  // minimized
 HWND GetParent(HWND Wnd);
 // The control (or dialog item) with this identifier among the window's descendants.
 HWND GetDlgItem(HWND Dialog, int ID);
@@ -124,7 +125,12 @@ bool SetWindowRgn(HWND Wnd, HRGN Rgn, bool Redraw);
 // A copy of the window's region into Rgn (made by the caller); false without one.
 bool GetWindowRgn(HWND Wnd, HRGN Rgn);
 
-// Top-level windows in z-order (topmost first); the callback returns false to stop.
+// Top-level windows in z-order (topmost first), then the visible top-level windows of the other
+// programs of this environment (programs on the class library publish them while their event
+// loop runs). The window functions that make sense across programs accept those handles too:
+// GetWindowText, IsWindowVisible, IsIconic, ShowWindow, SetForegroundWindow, BringWindowToTop and
+// PostMessage with WM_CLOSE; they ask the owning program and return false when it has gone.
+// The callback returns false to stop.
 using WNDENUMPROC = std::function<bool(HWND Wnd)>;
 bool EnumWindows(const WNDENUMPROC& Proc);
 bool EnumChildWindows(HWND Parent, const WNDENUMPROC& Proc);
