@@ -293,13 +293,16 @@ void TDatabase::SetWorkingFolder(TItemId project, const std::string& folder) {
 }
 
 std::string TDatabase::LocalSpec(TItemId id) {
-  TItemInfo item = store_->ReadItem(id);
-  if (item.type == TItemType::Project) {
-    std::string own = WorkingFolder(id);
-    if (!own.empty() || item.parent == 0) return own;
-  }
+  // One snapshot for the walk up to the folder, and no SourceSafe paths: only names are joined.
+  TTransaction transaction(store_->db, TTransaction::Read);
+  TItemInfo item = store_->ReadItem(id, false);
+  std::string local;
+  if (item.type == TItemType::Project) local = WorkingFolder(id);
   // A sub-project without a folder of its own lies below its parent's, as a file does.
-  return JoinLocal(LocalSpec(item.parent), item.name);
+  if (local.empty() && !(item.type == TItemType::Project && item.parent == 0))
+    local = JoinLocal(LocalSpec(item.parent), item.name);
+  transaction.Commit();
+  return local;
 }
 
 }  // namespace sourcesafe
