@@ -41,8 +41,8 @@ namespace {
 // The log's list is painted at most once a frame: painting costs far more than getting a small
 // file. A file that takes a frame or longer is painted after each file; on faster runs the lines
 // of the files in between show with the next frame. Between frames the list does not paint (the
-// rest of the window does: the "Cancel" panel answers at once); it paints again however the run
-// ends.
+// rest of the window does: the "Cancel" panel answers at once). The run's last frame shows every
+// line; a run that an exception ends leaves the list painting again too.
 class TLogFrames {
  public:
   explicit TLogFrames(TFrmExecuteLog& log) : log_(log) {}
@@ -54,9 +54,9 @@ class TLogFrames {
   TLogFrames& operator=(const TLogFrames&) = delete;
 
   // After each file's line: repaints the log and brings it to the front when a frame is due.
-  void FileDone() {
+  void FileDone(bool last) {
     const auto now = std::chrono::steady_clock::now();
-    if (now < next_) return;
+    if (now < next_ && !last) return;
     log_.lbLog->Perform(vcl::WM_SETREDRAW, 1);
     log_.Repaint();
     log_.BringToFront();
@@ -101,7 +101,7 @@ void TQRVExecute::Execute(const std::string& comment, TFlags* flags) {
       }
       log_->AddLine(line, error);
       log_->lbLog->SetTopIndex(log_->lbLog->Count() - 1);
-      frames.FileDone();
+      frames.FileDone(index == count - 1);
       // The "Cancel" panel is served here; the file just done is always finished.
       vcl::Application()->ProcessMessages();
       if (canceled_) {
