@@ -1,5 +1,8 @@
 #include "addin/settings/TRegWindow.h"
 
+#include "addin/settings/TQRVRegistry.h"
+#include "rtl/Exception.h"
+
 namespace qrv {
 
 RTL_DEFINE_CLASS(TRegWindow, TReg)
@@ -11,6 +14,17 @@ constexpr const char* kWidth = "Width";
 constexpr const char* kHeight = "Height";
 constexpr const char* kTop = "Top";
 constexpr const char* kLeft = "Left";
+
+// A value stored already is left alone: every write rewrites and flushes the hive file, and most
+// windows close where they opened.
+void WriteIfChanged(TQRVRegistry& registry, const char* name, int value) {
+  try {
+    if (registry.ReadInteger(name, ~value) == value) return;
+  } catch (const rtl::Exception&) {
+    // Stored as another type: the integer replaces it.
+  }
+  registry.WriteInteger(name, value);
+}
 
 }  // namespace
 
@@ -36,12 +50,12 @@ void TRegWindow::LoadPlacement(vcl::TCustomForm& form) {
 
 void TRegWindow::SavePlacement(vcl::TCustomForm& form) {
   SelectForm(form);
-  Registry().WriteInteger(kState, form.WindowState());
+  WriteIfChanged(Registry(), kState, form.WindowState());
   if (form.WindowState() != vcl::wsNormal) return;
-  Registry().WriteInteger(kWidth, form.Width());
-  Registry().WriteInteger(kHeight, form.Height());
-  Registry().WriteInteger(kTop, form.Top());
-  Registry().WriteInteger(kLeft, form.Left());
+  WriteIfChanged(Registry(), kWidth, form.Width());
+  WriteIfChanged(Registry(), kHeight, form.Height());
+  WriteIfChanged(Registry(), kTop, form.Top());
+  WriteIfChanged(Registry(), kLeft, form.Left());
 }
 
 int TRegWindow::ReadFormInteger(vcl::TCustomForm& form, const std::string& name, int defaultValue) {

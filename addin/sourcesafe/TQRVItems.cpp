@@ -13,6 +13,18 @@ namespace {
 void CheckIndex(int index, int count) {
   QRVAssert(index >= 0 && index < count, "List index out of bounds (" + rtl::IntToStr(index) + ")");
 }
+
+// Equal for two paths exactly when AnsiSameText says they are the same.
+std::u32string FoldedSpec(std::string_view spec) {
+  std::u32string folded;
+  folded.reserve(spec.size());
+  for (std::size_t i = 0; i < spec.size();) {
+    const rtl::TUtf8Char ch = rtl::DecodeUtf8(spec, i);
+    folded.push_back(rtl::UnicodeLower(ch.code));
+    i += ch.length;
+  }
+  return folded;
+}
 }  // namespace
 
 TQRVItems::TQRVItems() = default;
@@ -40,17 +52,25 @@ int TQRVItems::AddCopy(const TQRVItem* item) {
 int TQRVItems::Add(std::unique_ptr<TQRVItem> item) {
   if (!item) return -1;
   const std::string spec = item->GetSpec();
-  const int index = spec.empty() ? -1 : IndexOfSpec(spec);
-  if (index < 0) {
+  if (spec.empty()) {
     items_.push_back(std::move(item));
     return Count() - 1;
   }
+  auto [entry, added] = bySpec_.try_emplace(FoldedSpec(spec), item.get());
+  if (added) {
+    items_.push_back(std::move(item));
+    return Count() - 1;
+  }
+  const int index = IndexOfItem(entry->second);
+  entry->second = item.get();
   items_[static_cast<std::size_t>(index)] = std::move(item);
   return index;
 }
 
 void TQRVItems::Delete(int index) {
   CheckIndex(index, Count());
+  const std::string spec = items_[static_cast<std::size_t>(index)]->GetSpec();
+  if (!spec.empty()) bySpec_.erase(FoldedSpec(spec));
   items_.erase(items_.begin() + index);
 }
 
@@ -59,8 +79,18 @@ void TQRVItems::Clear() {
 }
 
 int TQRVItems::IndexOfSpec(const std::string& path) const {
+  if (path.empty()) {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (items_[i]->GetSpec().empty()) return static_cast<int>(i);
+    return -1;
+  }
+  const auto entry = bySpec_.find(FoldedSpec(path));
+  return entry == bySpec_.end() ? -1 : IndexOfItem(entry->second);
+}
+
+int TQRVItems::IndexOfItem(const TQRVItem* item) const {
   for (std::size_t i = 0; i < items_.size(); ++i)
-    if (rtl::AnsiSameText(items_[i]->GetSpec(), path)) return static_cast<int>(i);
+    if (items_[i].get() == item) return static_cast<int>(i);
   return -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/ClassInfo.h"
@@ -38,7 +39,14 @@ class TQRVItems : public rtl::TObject {
   int IndexOfSpec(const std::string& path) const;
 
  private:
+  // The position of an entry; the list is short-lived and indexes shift on Delete, so this scans
+  // pointers rather than keeping positions.
+  int IndexOfItem(const TQRVItem* item) const;
+
   std::vector<std::unique_ptr<TQRVItem>> items_;
+  // The entries with a SourceSafe path by the path's case-folded code points: a look-up per added
+  // item instead of a comparison with every entry. An item's path never changes once made.
+  std::unordered_map<std::u32string, const TQRVItem*> bySpec_;
 };
 
 }  // namespace qrv

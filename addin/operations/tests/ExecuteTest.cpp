@@ -80,6 +80,16 @@ class ExecuteTest : public testing::AssociationTest {
     for (int i = 0; i < Log()->lbLog->Count(); ++i) red.push_back(Log()->IsErrorLine(i));
     return red;
   }
+  // The lines the log's list draws when the log is repainted now.
+  std::vector<std::string> Painted() const {
+    Log()->lbLog->Canvas()->ClearOperations();
+    Log()->Repaint();
+    vcl::Application()->ProcessMessages();
+    std::vector<std::string> texts;
+    for (const vcl::TDrawOp& drawn : Log()->lbLog->Canvas()->Operations())
+      if (drawn.Kind == vcl::TDrawOp::TextOut) texts.push_back(drawn.Text);
+    return texts;
+  }
   std::string StatusText() const { return Log()->sbarCancel->Panels()->Items(1)->Text(); }
   // The user presses and releases the mouse on the log's "Cancel" panel.
   void PressCancel() const {
@@ -123,6 +133,8 @@ TEST_F(ExecuteTest, ARunWithoutErrorsNeverBlocksAndItsLogGoesWithTheOperation) {
   EXPECT_EQ(Red(), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(StatusText(), "");
   EXPECT_TRUE(Log()->Visible());
+  // Painting the list was held back between frames; it paints every line once the run is over.
+  EXPECT_EQ(Painted(), Lines());
   EXPECT_EQ(LogWindows(), 1);
   op.reset();
   EXPECT_EQ(LogWindows(), 0);
@@ -258,6 +270,7 @@ TEST_F(ExecuteTest, AnExceptionFromOutsideTheClassLibraryEndsTheRun) {
   EXPECT_THROW(op->Execute(""), std::runtime_error);
   EXPECT_EQ(op->done, (std::vector<int>{0, 1}));
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(kA) + " - OK"}));
+  EXPECT_EQ(Painted(), Lines());
   EXPECT_EQ(vcl::Screen()->Cursor(), vcl::crDefault);
 }
 

@@ -52,6 +52,20 @@ TEST_F(RegWindowTest, ANormalFormSavesAndRestoresItsStateAndBounds) {
   ExpectBounds(next, 120, 80, 640, 480);
 }
 
+// Saving again writes what changed, also over a value that was stored as text.
+TEST_F(RegWindowTest, SavingAgainKeepsTheSameValuesAndReplacesChangedOrMistypedOnes) {
+  TFrmPlacementProbe form;
+  form.SetBounds(120, 80, 640, 480);
+  QRVRegFactory()->CreateRegWindow()->SavePlacement(form);
+  WriteString(HKEY_CURRENT_USER, formKey, "Height", "480");
+  form.SetLeft(121);
+  QRVRegFactory()->CreateRegWindow()->SavePlacement(form);
+  EXPECT_EQ(ValueType(HKEY_CURRENT_USER, formKey, "Height"), win::rdInteger);
+  EXPECT_EQ(ReadInteger(HKEY_CURRENT_USER, formKey, "Height"), 480);
+  EXPECT_EQ(ReadInteger(HKEY_CURRENT_USER, formKey, "Left"), 121);
+  EXPECT_EQ(ReadInteger(HKEY_CURRENT_USER, formKey, "Width"), 640);
+}
+
 TEST_F(RegWindowTest, AFormWithoutSavedPlacementKeepsItsDesign) {
   TFrmPlacementProbe form;
   QRVRegFactory()->CreateRegWindow()->LoadPlacement(form);

@@ -78,6 +78,14 @@ TEST_F(ItemTest, ListKeepsOneEntryPerPathWhateverItsCaseAndAppendsItemsWithoutPa
   list->Delete(1);
   EXPECT_EQ(list->IndexOfSpec("/App/Util.pas"), -1);
   EXPECT_THROW(list->Delete(3), EAssertionFailed);
+  // Entries behind a deleted one move up; a deleted path comes back as a new entry; letters
+  // beyond ASCII match without regard to case too.
+  EXPECT_EQ(list->Add(QRVFactory()->CreateItemFromVCSPath("/App/Ärger.pas", nullptr)), 3);
+  list->Delete(0);
+  EXPECT_EQ(list->IndexOfSpec("/APP/äRGER.PAS"), 2);
+  EXPECT_EQ(list->Add(QRVFactory()->CreateItemFromVCSPath("/app/ärger.pas", nullptr)), 2);
+  EXPECT_EQ(list->Add(QRVFactory()->CreateItemFromVCSPath("/App/Main.pas", nullptr)), 3);
+  EXPECT_EQ(list->IndexOfSpec(""), 0);
   list->Clear();
   EXPECT_EQ(LiveItemCount(), live);
 }

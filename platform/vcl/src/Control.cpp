@@ -472,6 +472,10 @@ void TControl::WndProc(TMessage& Message) {
 void TControl::DefaultHandler(TMessage& Message) {
   if (peer_ && peer_->DeliverPending(Message)) return;
   switch (Message.Msg) {
+    case WM_SETREDRAW:
+      // Painting resumes with the next invalidation (Qt invalidates the whole widget itself).
+      if (peer_ && peer_->Widget()) peer_->Widget()->setUpdatesEnabled(Message.WParam != 0);
+      break;
     case WM_SETTEXT:
       SetText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
       Message.Result = 1;

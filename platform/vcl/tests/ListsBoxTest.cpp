@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,28 @@ TEST_F(ListBoxTest, AnOwnerDrawnRowPaintedRedIsRedOnTheScreen) {
   EXPECT_TRUE(states[2].Contains(odSelected));
   EXPECT_FALSE(states[1].Contains(odSelected));
   EXPECT_EQ(list->ItemAtPos(red, true), 1);
+}
+
+// WM_SETREDRAW off keeps the list from painting even when its form repaints; on again, the next
+// repaint draws the rows added meanwhile.
+TEST_F(ListBoxTest, RedrawOffStopsPaintingUntilItIsOnAgain) {
+  list->SetStyle(lbOwnerDrawFixed);
+  std::vector<int> drawn;
+  list->OnDrawItem = [&](TWinControl*, int Index, const TRect&, TOwnerDrawState) {
+    drawn.push_back(Index);
+  };
+  form->Show();
+  Application()->ProcessMessages();
+  list->Perform(WM_SETREDRAW, 0);
+  Fill(3);
+  drawn.clear();
+  form->Repaint();
+  Application()->ProcessMessages();
+  EXPECT_TRUE(drawn.empty());
+  list->Perform(WM_SETREDRAW, 1);
+  form->Repaint();
+  Application()->ProcessMessages();
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 2), drawn.end());
 }
 
 TEST_F(ListBoxTest, VariableRowsTakeTheHeightsTheirMeasureEventGives) {

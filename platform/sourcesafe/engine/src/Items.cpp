@@ -8,6 +8,9 @@ namespace sourcesafe {
 
 namespace {
 
+constexpr const char* kWorkingFolderSql =
+    "SELECT folder FROM working_folders WHERE user = ? AND project = ?";
+
 std::vector<std::string> SplitSpec(const std::string& spec, bool& valid) {
   std::string path = spec;
   if (!path.empty() && path[0] == '$') path.erase(0, 1);
@@ -63,6 +66,24 @@ std::optional<TItemInfo> FindInStore(TStore& store, const std::string& spec, boo
   }
   item->spec = path;
   return item;
+}
+
+// LocalSpec inside a read transaction: only names are joined, no SourceSafe paths are built.
+std::string LocalSpecIn(TStore& store, TItemId id, bool cacheable) {
+  if (cacheable)
+    if (const std::string* kept = store.lookups.LocalSpec(id)) return *kept;
+  TItemInfo item = store.ReadItem(id, false);
+  std::string local;
+  if (item.type == TItemType::Project) {
+    auto row = store.db.Query(kWorkingFolderSql);
+    row.Bind(1, store.user).Bind(2, id);
+    if (row.Step()) local = row.Text(0);
+  }
+  // A sub-project without a folder of its own lies below its parent's, as a file does.
+  if (local.empty() && !(item.type == TItemType::Project && item.parent == 0))
+    local = JoinLocal(LocalSpecIn(store, item.parent, cacheable), item.name);
+  if (cacheable && store.lookups.HasRoom()) store.lookups.KeepLocalSpec(id, local);
+  return local;
 }
 
 }  // namespace
@@ -257,7 +278,7 @@ void TDatabase::Destroy(TItemId id) {
 }
 
 std::string TDatabase::WorkingFolder(TItemId project) {
-  auto row = store_->db.Query("SELECT folder FROM working_folders WHERE user = ? AND project = ?");
+  auto row = store_->db.Query(kWorkingFolderSql);
   row.Bind(1, store_->user).Bind(2, project);
   return row.Step() ? row.Text(0) : std::string();
 }
@@ -293,13 +314,15 @@ void TDatabase::SetWorkingFolder(TItemId project, const std::string& folder) {
 }
 
 std::string TDatabase::LocalSpec(TItemId id) {
-  TItemInfo item = store_->ReadItem(id);
-  if (item.type == TItemType::Project) {
-    std::string own = WorkingFolder(id);
-    if (!own.empty() || item.parent == 0) return own;
-  }
-  // A sub-project without a folder of its own lies below its parent's, as a file does.
-  return JoinLocal(LocalSpec(item.parent), item.name);
+  // Kept with the look-ups: a get asks for the path of every file, and the files of a project
+  // share the walk up to its folder.
+  const bool cacheable = store_->lookups.Sync(store_->db);
+  if (cacheable)
+    if (const std::string* kept = store_->lookups.LocalSpec(id)) return *kept;
+  TTransaction transaction(store_->db, TTransaction::Read);
+  std::string local = LocalSpecIn(*store_, id, cacheable);
+  transaction.Commit();
+  return local;
 }
 
 }  // namespace sourcesafe

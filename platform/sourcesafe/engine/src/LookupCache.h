@@ -22,9 +22,7 @@ class TLookupCache {
   // count it is kept under.
   bool Sync(TSqlite& db) {
     const std::optional<std::uint64_t> stamp = db.CommittedStamp();
-    if (!stamp || *stamp != stamp_ ||
-        items_.size() + byId_.size() + checkouts_.size() > kMaxEntries)
-      Clear();
+    if (!stamp || *stamp != stamp_ || Size() > kMaxEntries) Clear();
     if (stamp) stamp_ = *stamp;
     return stamp.has_value();
   }
@@ -43,25 +41,38 @@ class TLookupCache {
   }
   void KeepItemById(const TItemInfo& item) { byId_.insert_or_assign(item.id, item); }
   // Whether more answers may be kept before the next Sync would drop them all for their number.
-  bool HasRoom() const { return items_.size() + byId_.size() + checkouts_.size() < kMaxEntries; }
+  bool HasRoom() const { return Size() < kMaxEntries; }
 
   const TCheckoutStatus* Checkout(TItemId id) const {
     const auto it = checkouts_.find(id);
     return it == checkouts_.end() ? nullptr : &it->second;
   }
   void KeepCheckout(TItemId id, TCheckoutStatus status) { checkouts_.insert_or_assign(id, status); }
+  // The local path of an item for this user (LocalSpec).
+  const std::string* LocalSpec(TItemId id) const {
+    const auto it = localSpecs_.find(id);
+    return it == localSpecs_.end() ? nullptr : &it->second;
+  }
+  void KeepLocalSpec(TItemId id, const std::string& local) {
+    localSpecs_.insert_or_assign(id, local);
+  }
 
  private:
   static constexpr std::size_t kMaxEntries = 1 << 16;
+  std::size_t Size() const {
+    return items_.size() + byId_.size() + checkouts_.size() + localSpecs_.size();
+  }
   void Clear() {
     items_.clear();
     byId_.clear();
     checkouts_.clear();
+    localSpecs_.clear();
   }
   std::uint64_t stamp_ = 0;
   std::map<std::pair<std::string, bool>, std::optional<TItemInfo>> items_;  // by spec, deleted
   std::unordered_map<TItemId, TItemInfo> byId_;
   std::unordered_map<TItemId, TCheckoutStatus> checkouts_;
+  std::unordered_map<TItemId, std::string> localSpecs_;
 };
 
 }  // namespace sourcesafe

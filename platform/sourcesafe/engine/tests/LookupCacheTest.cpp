@@ -43,6 +43,33 @@ TEST_F(LookupCacheTest, EveryAnswerShowsWhatAnotherSessionCommittedBefore) {
   EXPECT_FALSE(writer->Find("$/Proj/a.pas"));
 }
 
+// A file's local path follows its project's working folder, set by another session of the same
+// user or by the reader itself, also after the path was kept.
+TEST_F(LookupCacheTest, LocalPathsFollowTheWorkingFolderWhoeverSetsIt) {
+  auto admin = Login("Admin");
+  auto project = MakeProject(admin, "Proj");
+  AddFile(project, "Proj/a.pas", "unit A;\n");
+  auto reader = sourcesafe::TDatabase::Open(root_ / "db", "Admin", "");
+  auto other = sourcesafe::TDatabase::Open(root_ / "db", "Admin", "");
+  const sourcesafe::TItemId projectId = reader->Lookup("$/Proj").id;
+  const sourcesafe::TItemId fileId = reader->Lookup("$/Proj/a.pas").id;
+  const struct {
+    sourcesafe::TDatabase* setter;
+    const char* folder;
+    const char* local;
+  } steps[] = {
+      {other.get(), "C:\\One", "C:\\One\\a.pas"},
+      {other.get(), "C:\\Two", "C:\\Two\\a.pas"},
+      {reader.get(), "C:\\Three\\", "C:\\Three\\a.pas"},
+      {other.get(), "", ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.folder);
+    step.setter->SetWorkingFolder(projectId, step.folder);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(reader->LocalSpec(fileId), step.local);
+  }
+}
+
 // A listing keeps its items for Item(): what it keeps must be what Item() reads by itself.
 TEST_F(LookupCacheTest, ItemsKeptFromAListingEqualThoseReadOneByOne) {
   auto admin = Login("Admin");

@@ -45,6 +45,7 @@ constexpr UINT WM_ACTIVATE = 0x0006;  // LoWord(WParam): WA_*; LParam: the other
 constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_ENABLE = 0x000A;
+constexpr UINT WM_SETREDRAW = 0x000B;  // WParam: FALSE stops painting the window and its children
 constexpr UINT WM_SETTEXT = 0x000C;  // LParam: const char* (UTF-8)
 constexpr UINT WM_GETTEXT = 0x000D;  // WParam: buffer size; LParam: char* buffer
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
