@@ -38,12 +38,14 @@ class InstallerTest : public ::testing::Test {
 };
 
 TEST_F(InstallerTest, BuilderDistributionInstallsItsFilesAndRegistersWithCppBuilder4) {
+  ASSERT_TRUE(win::DeleteFile(std::string(winenv::kDistributionFolder) + "\\Quorx.cnt"));
   Installer().Install(kInstallFolder);
 
-  for (const char* name : {"VssB4.dll", "VssB4.map", "QRVB4.dll", "License.txt", "Readme.txt"})
+  for (const char* name : {"VssB4.dll", "VssB4.map", "QRVB4.dll", "License.txt", "Readme.txt",
+                           "Quorx.hlp", "QRVUpd.exe", "QRVUpd.dat"})
     EXPECT_TRUE(win::FileExists(std::string(kInstallFolder) + "\\" + name)) << name;
   // Files the distribution lacks are passed over.
-  EXPECT_FALSE(win::FileExists(std::string(kInstallFolder) + "\\Quorx.hlp"));
+  EXPECT_FALSE(win::FileExists(std::string(kInstallFolder) + "\\Quorx.cnt"));
   EXPECT_TRUE(win::FileExists("C:\\WINDOWS\\QuorUnins.exe"));
 
   EXPECT_EQ(UserValue(kAddInKey + "\\Assoc", ".bpr"), "*.cpp\r*.dsk\r*.res");
