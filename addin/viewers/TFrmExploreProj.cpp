@@ -51,7 +51,7 @@ TFrmExploreProj::TFrmExploreProj(vcl::TComponent* AOwner,
   cboxProjectName->OnChange = [this](rtl::TObject*) { ValidatePath(); };
   cboxProjectName->OnDropDown = [this](rtl::TObject*) { DropDown(); };
   cboxProjectName->OnKeyDown = [this](rtl::TObject*, vcl::WORD& Key, vcl::TShiftState) {
-    KeyDown(Key);
+    ProjectNameKeyDown(Key);
   };
   lblProjectName->SetFocusControl(cboxProjectName);
 
@@ -156,7 +156,7 @@ void TFrmExploreProj::ListSubprojects() {
   SetEntries(entries);
 }
 
-void TFrmExploreProj::KeyDown(vcl::WORD Key) {
+void TFrmExploreProj::ProjectNameKeyDown(vcl::WORD Key) {
   timAutoComplete->SetEnabled(false);
   if (Key != vcl::VK_BACK && Key != vcl::VK_DELETE) timAutoComplete->SetEnabled(true);
 }

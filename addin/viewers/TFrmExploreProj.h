@@ -60,7 +60,7 @@ class TFrmExploreProj : public TQRVForm {
   // The combo's list becomes Entries; the text and its selection stay.
   void SetEntries(const rtl::TStrings& Entries);
   void DropDown();
-  void KeyDown(vcl::WORD Key);
+  void ProjectNameKeyDown(vcl::WORD Key);
   void TimerFired();
   void OkClick();
 
