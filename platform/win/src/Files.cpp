@@ -532,24 +532,36 @@ std::string GetTempFileName(const std::string& folder, const std::string& prefix
   });
 }
 
+namespace {
+
+// Opens a file to read its text, refusing a folder; -1 after setting the error. Size: the size
+// the file gives plus one byte, so that its end is seen without growing the text (0: unknown).
+int OpenTextFile(const std::string& path, std::size_t& Size) {
+  const fs::path host = HostPathOf(path);
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    FailStat(host, errno);
+    return -1;
+  }
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    FailWith(ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  Size = known && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+  return fd;
+}
+
+}  // namespace
+
 std::optional<std::string> ReadFileText(const std::string& path) {
   return Guarded(std::optional<std::string>{}, [&]() -> std::optional<std::string> {
-    const fs::path host = HostPathOf(path);
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      FailStat(host, errno);
-      return std::nullopt;
-    }
-    struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      FailWith(ERROR_ACCESS_DENIED);
-      return std::nullopt;
-    }
-    // One byte more than the size, so that the end is seen without growing the text.
-    std::optional<std::string> text =
-        ReadFrom(fd, 0, known && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0);
+    std::size_t size = 0;
+    const int fd = OpenTextFile(path, size);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> text = ReadFrom(fd, 0, size);
     ::close(fd);
     return text;
   });
@@ -557,22 +569,11 @@ std::optional<std::string> ReadFileText(const std::string& path) {
 
 std::optional<TLargeText> ReadLargeFileText(const std::string& path) {
   return Guarded(std::optional<TLargeText>{}, [&]() -> std::optional<TLargeText> {
-    const fs::path host = HostPathOf(path);
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      FailStat(host, errno);
-      return std::nullopt;
-    }
-    struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      FailWith(ERROR_ACCESS_DENIED);
-      return std::nullopt;
-    }
-    // The size as the file gives it, and one byte more to see its end; a file without a size or
-    // one that has grown meanwhile is read on as ReadFileText reads.
-    TLargeText text(known && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0);
+    std::size_t size = 0;
+    const int fd = OpenTextFile(path, size);
+    if (fd < 0) return std::nullopt;
+    // A file without a size or one that has grown meanwhile is read on as ReadFileText reads.
+    TLargeText text(size);
     std::size_t used = 0;
     while (used < text.size()) {
       const ssize_t n =
