@@ -82,8 +82,8 @@ void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
   run.LayOutWindows();
   // The same database as bench_items makes, so that one --work folder serves both.
-  if (!fs::exists(root / "complete") && !fs::exists(root / "items-complete"))
-    qrv::bench::MakeItemDatabase(root, "items-complete");
+  if (!fs::exists(root / "complete"))  // bench_ssapi's database holds these items too
+    run.MakeOnce("items-complete", [] { return qrv::bench::MakeItemDatabase(root); });
   AddColleagues();
   // The IDE's project, tied to $/P7, and the editor's files.
   const fs::path folder = win::ToHostPath(Folder());
@@ -228,10 +228,7 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qrv::bench::TBenchRun run(argc, argv, "edithook");
-  Prepare(run);
   TRatioReporter reporter;
-  run.Run(reporter);
-  qrv::DestroySingletonRegistry();
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "edithook", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

@@ -10,7 +10,6 @@
 // --work keeps the database in DIR between runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,8 +44,7 @@ std::string Name(int i) {
   return name;
 }
 
-void MakeDatabase() {
-  auto started = std::chrono::steady_clock::now();
+std::string MakeDatabase() {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db" / "srcsafe.ini", "Admin", "");
   fs::path source = root / "source";
@@ -77,19 +75,13 @@ void MakeDatabase() {
     }
   }
   batch.Commit();
-  std::ofstream(root / "explorer-complete") << "1\n";
-  std::fprintf(stderr, "database of %d items made in %.1f s\n", kProjects * kFilesPerProject,
-               qrv::bench::SecondsSince(started));
+  return "database of " + std::to_string(kProjects * kFilesPerProject) + " items";
 }
 
 void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
   run.LayOutWindows();
-  if (!fs::exists(root / "explorer-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeDatabase();
-  }
+  run.MakeOnce("explorer-complete", MakeDatabase);
 }
 
 ssapi::ComPtr<ssapi::IVSSDatabase> OpenDatabase() {
@@ -172,10 +164,7 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qrv::bench::TBenchRun run(argc, argv, "explorer");
-  Prepare(run);
   TRatioReporter reporter;
-  run.Run(reporter);
-  qrv::DestroySingletonRegistry();
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "explorer", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

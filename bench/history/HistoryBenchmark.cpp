@@ -9,7 +9,6 @@
 // --work keeps the database in DIR between runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,8 +49,7 @@ void WriteVersion(const fs::path& file, int version) {
   std::ofstream(file, std::ios::binary) << "unit Main;\r\n// version " << version << "\r\nend.\r\n";
 }
 
-void MakeDatabase() {
-  auto started = std::chrono::steady_clock::now();
+std::string MakeDatabase() {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
   auto project = engine->NewProject(engine->Root().id, "H", "");
@@ -71,19 +69,13 @@ void MakeDatabase() {
       engine->Label(item.id, 0, "Build " + std::to_string(version / 1000), "");
   }
   engine->Label(project.id, 0, "Release", "");
-  std::ofstream(root / "history-complete") << "1\n";
-  std::fprintf(stderr, "database of a file of %d versions made in %.1f s\n", kVersions,
-               qrv::bench::SecondsSince(started));
+  return "database of a file of " + std::to_string(kVersions) + " versions";
 }
 
 void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
   run.LayOutWindows();
-  if (!fs::exists(root / "history-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeDatabase();
-  }
+  run.MakeOnce("history-complete", MakeDatabase);
   // The IDE's project tied to $/H, with the file's local copy.
   const fs::path folder = win::ToHostPath("C:\\Work\\H");
   qrv::bench::WriteTiedProject(folder, "H", root / "db" / "srcsafe.ini");
@@ -169,10 +161,7 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qrv::bench::TBenchRun run(argc, argv, "history");
-  Prepare(run);
   TRatioReporter reporter;
-  run.Run(reporter);
-  qrv::DestroySingletonRegistry();
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "history", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

@@ -57,8 +57,8 @@ std::string Folder() { return "C:\\Work\\P" + std::to_string(kProject) + "\\"; }
 void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
   run.LayOutWindows();
-  if (!fs::exists(root / "complete") && !fs::exists(root / "items-complete"))
-    qrv::bench::MakeItemDatabase(root, "items-complete");
+  if (!fs::exists(root / "complete"))  // bench_ssapi's database holds these items too
+    run.MakeOnce("items-complete", [] { return qrv::bench::MakeItemDatabase(root); });
   // The IDE's project and its open units, tied to $/P7.
   const fs::path folder = win::ToHostPath(Folder());
   qrv::bench::WriteTiedProject(folder, "P" + std::to_string(kProject), root / "db" / "srcsafe.ini");
@@ -180,10 +180,7 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qrv::bench::TBenchRun run(argc, argv, "items");
-  Prepare(run);
   TRatioReporter reporter;
-  run.Run(reporter);
-  qrv::DestroySingletonRegistry();
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "items", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

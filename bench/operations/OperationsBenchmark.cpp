@@ -206,12 +206,13 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Always a fresh database: the operations change it, so there is no --work.
-  qrv::bench::TBenchRun run(argc, argv, "ops", false);
-  Prepare(run);
   TRatioReporter reporter;
-  run.Run(reporter);
-  database = {};
-  qrv::DestroySingletonRegistry();
-  return 0;
+  // Always a fresh database: the operations change it, so there is no --work.
+  return qrv::bench::RunBenchmarks(
+      argc, argv, "ops", Prepare, reporter,
+      [] {
+        database = {};
+        qrv::DestroySingletonRegistry();
+      },
+      false);
 }

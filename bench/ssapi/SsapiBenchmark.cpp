@@ -72,7 +72,7 @@ void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
   run.LayOutWindows();
   ini = Win(root / "db" / "srcsafe.ini");
-  if (!fs::exists(root / "complete")) qrv::bench::MakeItemDatabase(root, "complete", AddGetSets);
+  run.MakeOnce("complete", [] { return qrv::bench::MakeItemDatabase(root, AddGetSets); });
 }
 
 std::vector<std::string> RandomSpecs() {
@@ -229,10 +229,6 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qrv::bench::TBenchRun run(argc, argv, "ssapi");
-  Prepare(run);
   TRatioReporter reporter;
-  run.Run(reporter);
-  FreshTarget();
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "ssapi", Prepare, reporter, FreshTarget);
 }

@@ -1,10 +1,7 @@
 #include "support/ItemDatabase.h"
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-
-#include "support/TBenchRun.h"
 
 namespace qrv::bench {
 
@@ -16,11 +13,8 @@ std::string ItemName(int i) {
   return name;
 }
 
-void MakeItemDatabase(const fs::path& root, const std::string& marker,
-                      const std::function<void(sourcesafe::TDatabase&)>& more) {
-  auto started = std::chrono::steady_clock::now();
-  std::error_code ignored;
-  fs::remove_all(root / "db", ignored);
+std::string MakeItemDatabase(const fs::path& root,
+                             const std::function<void(sourcesafe::TDatabase&)>& more) {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
   fs::path source = root / "source";
@@ -41,9 +35,7 @@ void MakeItemDatabase(const fs::path& root, const std::string& marker,
     }
   }
   if (more) more(*engine);
-  std::ofstream(root / marker) << "1\n";
-  std::fprintf(stderr, "database of %d items made in %.1f s\n",
-               kItemProjects * kItemFilesPerProject, SecondsSince(started));
+  return "database of " + std::to_string(kItemProjects * kItemFilesPerProject) + " items";
 }
 
 }  // namespace qrv::bench

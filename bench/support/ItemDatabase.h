@@ -16,9 +16,9 @@ constexpr int kItemFilesPerProject = 1000;
 // f00042.pas: the name of file i of each project.
 std::string ItemName(int i);
 
-// Makes root/db (through the engine: faster than automation, same data), lets more add what one
-// benchmark needs besides, then writes root/marker so that a --work folder is filled only once.
-void MakeItemDatabase(const std::filesystem::path& root, const std::string& marker,
-                      const std::function<void(sourcesafe::TDatabase&)>& more = {});
+// Makes root/db (through the engine: faster than automation, same data) and lets more add what
+// one benchmark needs besides; returns what was made, for TBenchRun::MakeOnce.
+std::string MakeItemDatabase(const std::filesystem::path& root,
+                             const std::function<void(sourcesafe::TDatabase&)>& more = {});
 
 }  // namespace qrv::bench

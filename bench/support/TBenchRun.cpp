@@ -1,6 +1,8 @@
 #include "support/TBenchRun.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "ssapi/Activation.h"
@@ -47,9 +49,31 @@ void TBenchRun::LayOutWindows() const {
   if (!registerServer || registerServer() != ssapi::S_OK) std::abort();
 }
 
+void TBenchRun::MakeOnce(const std::string& marker,
+                         const std::function<std::string()>& make) const {
+  if (fs::exists(root_ / marker)) return;
+  auto started = std::chrono::steady_clock::now();
+  std::error_code ignored;
+  fs::remove_all(root_ / "db", ignored);  // what an interrupted run left
+  const std::string what = make();
+  std::ofstream(root_ / marker) << "1\n";
+  std::fprintf(stderr, "%s made in %.1f s\n", what.c_str(), SecondsSince(started));
+}
+
 void TBenchRun::Run(benchmark::BenchmarkReporter& reporter) const {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+}
+
+int RunBenchmarks(int argc, char** argv, const std::string& name,
+                  const std::function<void(const TBenchRun&)>& prepare,
+                  benchmark::BenchmarkReporter& reporter, const std::function<void()>& finish,
+                  bool workOption) {
+  TBenchRun run(argc, argv, name, workOption);
+  prepare(run);
+  run.Run(reporter);
+  if (finish) finish();
+  return 0;
 }
 
 fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }

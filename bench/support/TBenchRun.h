@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace qrv::bench {
@@ -28,6 +29,10 @@ class TBenchRun {
   // program's own folder, as the add-in finds it installed.
   void LayOutWindows() const;
 
+  // Unless Root()/marker says that a --work folder holds it already, makes the database anew in
+  // Root()/db with make, then writes the marker and "<what make returns> made in <s> s" on stderr.
+  void MakeOnce(const std::string& marker, const std::function<std::string()>& make) const;
+
   // Runs the benchmarks chosen on the command line, printing through reporter.
   void Run(benchmark::BenchmarkReporter& reporter) const;
 
@@ -35,6 +40,13 @@ class TBenchRun {
   std::filesystem::path root_;
   bool keep_ = false;
 };
+
+// The whole of a benchmark's main(): prepare lays out what the benchmarks measure, reporter prints
+// them, finish lets go of what they leave (singletons, databases) before the work folder goes.
+int RunBenchmarks(int argc, char** argv, const std::string& name,
+                  const std::function<void(const TBenchRun&)>& prepare,
+                  benchmark::BenchmarkReporter& reporter, const std::function<void()>& finish,
+                  bool workOption = true);
 
 // The folder of the running program, where SS.EXE and SSAPI.DLL are built.
 std::filesystem::path ProgramFolder();

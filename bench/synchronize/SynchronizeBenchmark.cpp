@@ -10,7 +10,6 @@
 // --work keeps the database and the project in DIR between runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,8 +57,7 @@ std::string Content(int i) {
 }
 bool Changed(int i) { return i % (kFiles / kChanged) == 0; }
 
-void MakeProject() {
-  auto started = std::chrono::steady_clock::now();
+std::string MakeProject() {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
   const fs::path folder = win::ToHostPath(kFolder);
@@ -82,19 +80,13 @@ void MakeProject() {
   std::ofstream(folder / "vss.qrv", std::ios::binary)
       << "[Big.dpr]\r\nSCPATH=$/Big\r\nSCDB=" << win::ToWindowsPath(root / "db" / "srcsafe.ini")
       << "\r\n";
-  std::ofstream(root / "synchronize-complete") << "1\n";
-  std::fprintf(stderr, "project of %d files made in %.1f s\n", kFiles,
-               qrv::bench::SecondsSince(started));
+  return "project of " + std::to_string(kFiles) + " files";
 }
 
 void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
   run.LayOutWindows();
-  if (!fs::exists(root / "synchronize-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeProject();
-  }
+  run.MakeOnce("synchronize-complete", MakeProject);
   qrv::bench::LogInAsAdmin();
 }
 
@@ -202,10 +194,7 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qrv::bench::TBenchRun run(argc, argv, "sync");
-  Prepare(run);
   TRatioReporter reporter;
-  run.Run(reporter);
-  qrv::DestroySingletonRegistry();
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "sync", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

@@ -7,7 +7,6 @@
 // --work keeps the database in DIR between runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,27 +32,20 @@ constexpr int kOpened = 42;
 
 fs::path root;
 
-void MakeDatabase() {
-  auto started = std::chrono::steady_clock::now();
+std::string MakeDatabase() {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
   for (int p = 0; p < kTop; ++p) {
     auto project = engine->NewProject(engine->Root().id, "P" + std::to_string(p), "");
     for (int s = 0; s < kSub; ++s) engine->NewProject(project.id, "S" + std::to_string(s), "");
   }
-  std::ofstream(root / "tree-complete") << "1\n";
-  std::fprintf(stderr, "database of %d projects made in %.1f s\n", kTop + kTop * kSub,
-               qrv::bench::SecondsSince(started));
+  return "database of " + std::to_string(kTop + kTop * kSub) + " projects";
 }
 
 void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
   run.LayOutWindows();
-  if (!fs::exists(root / "tree-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeDatabase();
-  }
+  run.MakeOnce("tree-complete", MakeDatabase);
 }
 
 ssapi::ComPtr<ssapi::IVSSDatabase> OpenDatabase() {
@@ -105,10 +97,7 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qrv::bench::TBenchRun run(argc, argv, "tree");
-  Prepare(run);
   TRatioReporter reporter;
-  run.Run(reporter);
-  qrv::DestroySingletonRegistry();
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "tree", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }
