@@ -80,10 +80,8 @@ std::string Folder() { return "C:\\Work\\P" + std::to_string(kProject) + "\\"; }
 
 void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
-  run.LayOutWindows();
   // The same database as bench_items makes, so that one --work folder serves both.
-  if (!fs::exists(root / "complete"))  // bench_ssapi's database holds these items too
-    run.MakeOnce("items-complete", [] { return qrv::bench::MakeItemDatabase(root); });
+  qrv::bench::PrepareItemDatabase(run);
   AddColleagues();
   // The IDE's project, tied to $/P7, and the editor's files.
   const fs::path folder = win::ToHostPath(Folder());

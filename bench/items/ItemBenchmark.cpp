@@ -56,9 +56,7 @@ std::string Folder() { return "C:\\Work\\P" + std::to_string(kProject) + "\\"; }
 
 void Prepare(const qrv::bench::TBenchRun& run) {
   root = run.Root();
-  run.LayOutWindows();
-  if (!fs::exists(root / "complete"))  // bench_ssapi's database holds these items too
-    run.MakeOnce("items-complete", [] { return qrv::bench::MakeItemDatabase(root); });
+  qrv::bench::PrepareItemDatabase(run);
   // The IDE's project and its open units, tied to $/P7.
   const fs::path folder = win::ToHostPath(Folder());
   qrv::bench::WriteTiedProject(folder, "P" + std::to_string(kProject), root / "db" / "srcsafe.ini");

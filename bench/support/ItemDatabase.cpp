@@ -38,4 +38,10 @@ std::string MakeItemDatabase(const fs::path& root,
   return "database of " + std::to_string(kItemProjects * kItemFilesPerProject) + " items";
 }
 
+void PrepareItemDatabase(const TBenchRun& run) {
+  run.LayOutWindows();
+  if (!fs::exists(run.Root() / "complete"))
+    run.MakeOnce("items-complete", [&run] { return MakeItemDatabase(run.Root()); });
+}
+
 }  // namespace qrv::bench

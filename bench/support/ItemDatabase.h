@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sourcesafe/Engine.h"
+#include "support/TBenchRun.h"
 
 namespace qrv::bench {
 
@@ -20,5 +21,9 @@ std::string ItemName(int i);
 // one benchmark needs besides; returns what was made, for TBenchRun::MakeOnce.
 std::string MakeItemDatabase(const std::filesystem::path& root,
                              const std::function<void(sourcesafe::TDatabase&)>& more = {});
+
+// Lays out Windows in run's folder and makes the database there once, as "items-complete"; the
+// one bench_ssapi makes ("complete", with its Get sets besides) serves as it is.
+void PrepareItemDatabase(const TBenchRun& run);
 
 }  // namespace qrv::bench
