@@ -13,12 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -32,22 +30,20 @@
 #include "addin/sourcesafe/TQRVProject.h"
 #include "hostide/HostVariant.h"
 #include "sourcesafe/Engine.h"
-#include "ssapi/Activation.h"
+#include "support/ItemDatabase.h"
+#include "support/TBenchRun.h"
+#include "support/TMedianReporter.h"
+#include "support/TiedProject.h"
 #include "vcl/Forms.h"
 #include "vcl/StatusBar.h"
 #include "vcl/Windows.h"
 #include "win/Drives.h"
-#include "win/Environment.h"
-#include "win/EnvironmentVariables.h"
-#include "win/Module.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kProjects = 100;
-constexpr int kFilesPerProject = 1000;  // 100,000 items
-constexpr int kProject = 7;             // the IDE's project: $/P7 in C:\Work\P7
+constexpr int kProject = 7;  // the IDE's project: $/P7 in C:\Work\P7
 
 // The editor's files, one per state the panel shows. Every 50th file is checked out to the
 // benchmark's user (Admin); two colleagues share a check-out of another.
@@ -58,42 +54,10 @@ constexpr const char* kNotInSourceSafe = "Notes.pas";
 const char* const kColleagues[] = {"Priya", "Marek"};
 
 fs::path root;
-bool keepRoot = false;
 
-std::string Name(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "f%05d.pas", i);
-  return name;
-}
+std::string Name(int i) { return qrv::bench::ItemName(i); }
 
 std::string Spec(int i) { return "$/P" + std::to_string(kProject) + "/" + Name(i); }
-
-// The same database as bench_items makes, so that one --work folder serves both.
-void MakeDatabase() {
-  auto started = std::chrono::steady_clock::now();
-  sourcesafe::TDatabase::Create(root / "db");
-  auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
-  fs::path source = root / "source";
-  fs::create_directories(source);
-  for (int p = 0; p < kProjects; ++p) {
-    auto project = engine->NewProject(engine->Root().id, "P" + std::to_string(p), "");
-    for (int f = 0; f < kFilesPerProject; ++f) {
-      fs::path file = source / Name(f);
-      fs::remove(file);
-      std::ofstream(file) << "unit " << p << " " << f << "\n";
-      engine->AddFile(project.id, file.string(), {});
-    }
-    for (int f = 0; f < kFilesPerProject; f += 50) {
-      auto item = engine->Lookup("$/P" + std::to_string(p) + "/" + Name(f));
-      sourcesafe::TCheckoutOptions options;
-      options.getLocalCopy = false;
-      engine->Checkout(item.id, (root / "co" / Name(f)).string(), options);
-    }
-  }
-  std::ofstream(root / "items-complete") << "1\n";
-  std::fprintf(stderr, "database of %d items made in %.1f s\n", kProjects * kFilesPerProject,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-}
 
 // The colleagues and their shared check-out, added once.
 void AddColleagues() {
@@ -114,43 +78,18 @@ void AddColleagues() {
 
 std::string Folder() { return "C:\\Work\\P" + std::to_string(kProject) + "\\"; }
 
-void Prepare(const char* work) {
-  if (work) {
-    root = fs::absolute(work);
-    keepRoot = true;
-    fs::create_directories(root);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "qrv-bench-edithook-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-  }
-  fs::create_directories(root / "prefix" / "drive_c");
-  win::SetEnvironmentPrefix(root / "prefix");
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-  win::HMODULE server = win::LoadLibrary(win::ToWindowsPath(bin / "SSAPI.DLL"));
-  auto registerServer = reinterpret_cast<ssapi::DllRegisterServerProc>(
-      win::GetProcAddress(server, "DllRegisterServer"));
-  if (!registerServer || registerServer() != ssapi::S_OK) std::abort();
-  if (!fs::exists(root / "complete") && !fs::exists(root / "items-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeDatabase();
-  }
+void Prepare(const qrv::bench::TBenchRun& run) {
+  root = run.Root();
+  // The same database as bench_items makes, so that one --work folder serves both.
+  qrv::bench::PrepareItemDatabase(run);
   AddColleagues();
   // The IDE's project, tied to $/P7, and the editor's files.
   const fs::path folder = win::ToHostPath(Folder());
-  fs::create_directories(folder);
-  const std::string name = "P" + std::to_string(kProject);
-  std::ofstream(folder / (name + ".dpr"), std::ios::binary)
-      << "program " << name << ";\r\n\r\nbegin\r\nend.\r\n";
-  std::ofstream(folder / "vss.qrv", std::ios::binary)
-      << "[" << name << ".dpr]\r\nSCPATH=$/" << name
-      << "\r\nSCDB=" << win::ToWindowsPath(root / "db" / "srcsafe.ini") << "\r\n";
+  qrv::bench::WriteTiedProject(folder, "P" + std::to_string(kProject), root / "db" / "srcsafe.ini");
   for (int number : {kCheckedIn, kCheckedOut, kCheckedOutToOthers})
     std::ofstream(folder / Name(number), std::ios::binary) << "unit u;\r\n";
   std::ofstream(folder / kNotInSourceSafe, std::ios::binary) << "unit Notes;\r\n";
-  win::SetEnvironmentVariable("SSUSER", std::string("Admin"));
-  win::SetEnvironmentVariable("SSPWD", std::string());
+  qrv::bench::LogInAsAdmin();
 }
 
 struct TCase {
@@ -266,57 +205,28 @@ BENCHMARK(PaintOfPlainEditor)->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as usual, then each refresh per second against the goal of 10,000 and the
 // ratios to the look-up floor and of the hooked paint to the plain one.
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public qrv::bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || run.run_type == Run::RT_Iteration) {
-        std::string name = run.run_name.function_name;
-        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-        times_[name] = run.GetAdjustedRealTime();
-        if (!run.report_label.empty()) labels_[name] = run.report_label;
-      }
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double floor = times_.count("LookupFloor") ? times_["LookupFloor"] : 0;
-    for (const auto& [name, time] : times_) {
+    TMedianReporter::Finalize();
+    const double floor = Has("LookupFloor") ? Time("LookupFloor") : 0;
+    for (const auto& [name, time] : Times()) {
       if (name.rfind("StatusRefresh", 0) != 0) continue;
-      std::printf("%s (%s): %.0f refreshes/s (goal 10000)", name.c_str(), labels_[name].c_str(),
+      std::printf("%s (%s): %.0f refreshes/s (goal 10000)", name.c_str(), Label(name).c_str(),
                   1e6 / time);
       if (floor > 0) std::printf(", %.2f x the look-up floor", time / floor);
       std::printf("\n");
     }
-    if (times_.count("PaintOfHookedEditor") && times_.count("PaintOfPlainEditor"))
+    if (Has("PaintOfHookedEditor") && Has("PaintOfPlainEditor"))
       std::printf("paint with the hook / without: %.2f\n",
-                  times_["PaintOfHookedEditor"] / times_["PaintOfPlainEditor"]);
+                  Time("PaintOfHookedEditor") / Time("PaintOfPlainEditor"));
   }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, std::string> labels_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  const char* work = nullptr;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--work") work = argv[i + 1];
-  Prepare(work);
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  qrv::DestroySingletonRegistry();
-  if (keepRoot) return 0;
-  std::error_code ignored;
-  for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(root, ignored);
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "edithook", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

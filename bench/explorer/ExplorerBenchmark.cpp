@@ -10,12 +10,10 @@
 // --work keeps the database in DIR between runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,10 +22,10 @@
 #include "addin/viewers/TFrmExplorer.h"
 #include "sourcesafe/Engine.h"
 #include "ssapi/Activation.h"
+#include "support/TBenchRun.h"
+#include "support/TMedianReporter.h"
 #include "vcl/Forms.h"
 #include "win/Drives.h"
-#include "win/Environment.h"
-#include "win/Module.h"
 
 namespace {
 
@@ -46,8 +44,7 @@ std::string Name(int i) {
   return name;
 }
 
-void MakeDatabase() {
-  auto started = std::chrono::steady_clock::now();
+std::string MakeDatabase() {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db" / "srcsafe.ini", "Admin", "");
   fs::path source = root / "source";
@@ -78,32 +75,13 @@ void MakeDatabase() {
     }
   }
   batch.Commit();
-  std::ofstream(root / "explorer-complete") << "1\n";
-  std::fprintf(stderr, "database of %d items made in %.1f s\n", kProjects * kFilesPerProject,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  return "database of " + std::to_string(kProjects * kFilesPerProject) + " items";
 }
 
-void Prepare(const char* work) {
-  if (work) {
-    root = fs::absolute(work);
-    fs::create_directories(root);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "qrv-bench-explorer-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-  }
-  fs::create_directories(root / "prefix" / "drive_c");
-  win::SetEnvironmentPrefix(root / "prefix");
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-  win::HMODULE server = win::LoadLibrary(win::ToWindowsPath(bin / "SSAPI.DLL"));
-  auto registerServer = reinterpret_cast<ssapi::DllRegisterServerProc>(
-      win::GetProcAddress(server, "DllRegisterServer"));
-  if (!registerServer || registerServer() != ssapi::S_OK) std::abort();
-  if (!fs::exists(root / "explorer-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeDatabase();
-  }
+void Prepare(const qrv::bench::TBenchRun& run) {
+  root = run.Root();
+  run.LayOutWindows();
+  run.MakeOnce("explorer-complete", MakeDatabase);
 }
 
 ssapi::ComPtr<ssapi::IVSSDatabase> OpenDatabase() {
@@ -172,44 +150,21 @@ BENCHMARK(SortByColumn)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(WalkProject)->Unit(benchmark::kMillisecond);
 
 // Prints the runs as usual, then opening against its peer (medians, or single runs).
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public qrv::bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (times_.count("OpenExplorer") && times_.count("WalkProject"))
+    TMedianReporter::Finalize();
+    if (Has("OpenExplorer") && Has("WalkProject"))
       std::printf("open explorer: %.1f ms; automation walk: %.1f ms; ratio %.2f\n",
-                  times_["OpenExplorer"], times_["WalkProject"],
-                  times_["OpenExplorer"] / times_["WalkProject"]);
+                  Time("OpenExplorer"), Time("WalkProject"),
+                  Time("OpenExplorer") / Time("WalkProject"));
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  const char* work = nullptr;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--work") work = argv[i + 1];
-  Prepare(work);
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  qrv::DestroySingletonRegistry();
-  if (!work) {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "explorer", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

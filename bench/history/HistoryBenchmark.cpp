@@ -9,12 +9,10 @@
 // --work keeps the database in DIR between runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -30,11 +28,11 @@
 #include "hostide/Ide.h"
 #include "sourcesafe/Engine.h"
 #include "ssapi/Activation.h"
+#include "support/TBenchRun.h"
+#include "support/TMedianReporter.h"
+#include "support/TiedProject.h"
 #include "vcl/Forms.h"
 #include "win/Drives.h"
-#include "win/Environment.h"
-#include "win/EnvironmentVariables.h"
-#include "win/Module.h"
 
 namespace {
 
@@ -51,8 +49,7 @@ void WriteVersion(const fs::path& file, int version) {
   std::ofstream(file, std::ios::binary) << "unit Main;\r\n// version " << version << "\r\nend.\r\n";
 }
 
-void MakeDatabase() {
-  auto started = std::chrono::steady_clock::now();
+std::string MakeDatabase() {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
   auto project = engine->NewProject(engine->Root().id, "H", "");
@@ -72,42 +69,18 @@ void MakeDatabase() {
       engine->Label(item.id, 0, "Build " + std::to_string(version / 1000), "");
   }
   engine->Label(project.id, 0, "Release", "");
-  std::ofstream(root / "history-complete") << "1\n";
-  std::fprintf(stderr, "database of a file of %d versions made in %.1f s\n", kVersions,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  return "database of a file of " + std::to_string(kVersions) + " versions";
 }
 
-void Prepare(const char* work) {
-  if (work) {
-    root = fs::absolute(work);
-    fs::create_directories(root);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "qrv-bench-history-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-  }
-  fs::create_directories(root / "prefix" / "drive_c");
-  win::SetEnvironmentPrefix(root / "prefix");
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-  win::HMODULE server = win::LoadLibrary(win::ToWindowsPath(bin / "SSAPI.DLL"));
-  auto registerServer = reinterpret_cast<ssapi::DllRegisterServerProc>(
-      win::GetProcAddress(server, "DllRegisterServer"));
-  if (!registerServer || registerServer() != ssapi::S_OK) std::abort();
-  if (!fs::exists(root / "history-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeDatabase();
-  }
+void Prepare(const qrv::bench::TBenchRun& run) {
+  root = run.Root();
+  run.LayOutWindows();
+  run.MakeOnce("history-complete", MakeDatabase);
   // The IDE's project tied to $/H, with the file's local copy.
   const fs::path folder = win::ToHostPath("C:\\Work\\H");
-  fs::create_directories(folder);
-  std::ofstream(folder / "H.dpr", std::ios::binary) << "program H;\r\n\r\nbegin\r\nend.\r\n";
-  std::ofstream(folder / "vss.qrv", std::ios::binary)
-      << "[H.dpr]\r\nSCPATH=$/H\r\nSCDB=" << win::ToWindowsPath(root / "db" / "srcsafe.ini")
-      << "\r\n";
+  qrv::bench::WriteTiedProject(folder, "H", root / "db" / "srcsafe.ini");
   WriteVersion(folder / "Main.pas", kVersions);
-  win::SetEnvironmentVariable("SSUSER", std::string("Admin"));
-  win::SetEnvironmentVariable("SSPWD", std::string());
+  qrv::bench::LogInAsAdmin();
 }
 
 // The IDE's tool services, the project and the command's file list, as the menu hands them over.
@@ -172,46 +145,23 @@ BENCHMARK(OpenHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadVersions)->Unit(benchmark::kMillisecond);
 
 // Prints the runs as usual and the ratio of the two medians (or single runs) last.
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public qrv::bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (times_.count("OpenHistory") && times_.count("ReadVersions"))
+    TMedianReporter::Finalize();
+    if (Has("OpenHistory") && Has("ReadVersions"))
       std::printf(
           "history window of %d versions: %.1f ms; versions read alone: %.1f ms; "
           "ratio %.2f\n",
-          kVersions, times_["OpenHistory"], times_["ReadVersions"],
-          times_["OpenHistory"] / times_["ReadVersions"]);
+          kVersions, Time("OpenHistory"), Time("ReadVersions"),
+          Time("OpenHistory") / Time("ReadVersions"));
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  const char* work = nullptr;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--work") work = argv[i + 1];
-  Prepare(work);
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  qrv::DestroySingletonRegistry();
-  if (!work) {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "history", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

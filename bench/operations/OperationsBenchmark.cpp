@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,9 @@
 #include "addin/sourcesafe/TQRVItem.h"
 #include "addin/sourcesafe/TQRVItems.h"
 #include "ssapi/Activation.h"
+#include "support/TBenchRun.h"
+#include "support/TMedianReporter.h"
 #include "win/Drives.h"
-#include "win/Environment.h"
-#include "win/Module.h"
 
 namespace {
 
@@ -58,18 +57,11 @@ void Write(const fs::path& file, const std::string& text) {
 
 fs::path Host(const std::string& windowsPath) { return win::ToHostPath(windowsPath); }
 
-void Prepare() {
-  std::string pattern = (fs::temp_directory_path() / "qrv-bench-ops-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  root = pattern;
-  bin = fs::read_symlink("/proc/self/exe").parent_path();
-  fs::create_directories(root / "prefix" / "drive_c");
-  win::SetEnvironmentPrefix(root / "prefix");
-  setenv("QRV_PREFIX", (root / "prefix").c_str(), 1);
-  win::HMODULE server = win::LoadLibrary(win::ToWindowsPath(bin / "SSAPI.DLL"));
-  auto registerServer = reinterpret_cast<ssapi::DllRegisterServerProc>(
-      win::GetProcAddress(server, "DllRegisterServer"));
-  if (!registerServer || registerServer() != ssapi::S_OK) std::abort();
+void Prepare(const qrv::bench::TBenchRun& run) {
+  root = run.Root();
+  bin = qrv::bench::ProgramFolder();
+  run.LayOutWindows();
+  setenv("QRV_PREFIX", (root / "prefix").c_str(), 1);  // for SS.EXE, started as a process
   const std::string mkss = "'" + (bin / "SS.EXE").string() + "' MkSS 'C:\\Data' '' >/dev/null";
   if (std::system(mkss.c_str()) != 0) std::abort();
   setenv("SSDIR", "C:\\Data", 1);
@@ -96,7 +88,7 @@ void Prepare() {
   }
   checkIn->SetLocalSpec("C:\\Work\\CheckIn");
   std::fprintf(stderr, "database of %d files made in %.1f s\n", kGetFiles + kCheckInFiles,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+               qrv::bench::SecondsSince(started));
 }
 
 // The files of a project as the add-in's items.
@@ -202,43 +194,25 @@ BENCHMARK(CheckInOperation)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CheckInWithSSExe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the runs as usual and the two ratios of the medians (or single runs) last.
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public qrv::bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    Ratio("GetOperation", "CopyWithCpR");
-    Ratio("CheckInOperation", "CheckInWithSSExe");
+    TMedianReporter::Finalize();
+    PrintRatio("GetOperation", "CopyWithCpR");
+    PrintRatio("CheckInOperation", "CheckInWithSSExe");
   }
-
- private:
-  void Ratio(const std::string& ours, const std::string& peer) {
-    if (times_.count(ours) && times_.count(peer))
-      std::printf("%s: %.1f ms; %s: %.1f ms; ratio %.2f\n", ours.c_str(), times_[ours],
-                  peer.c_str(), times_[peer], times_[ours] / times_[peer]);
-  }
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  Prepare();
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  database = {};
-  qrv::DestroySingletonRegistry();
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
-  return 0;
+  // Always a fresh database: the operations change it, so there is no --work.
+  return qrv::bench::RunBenchmarks(
+      argc, argv, "ops", Prepare, reporter,
+      [] {
+        database = {};
+        qrv::DestroySingletonRegistry();
+      },
+      false);
 }

@@ -14,12 +14,10 @@
 #include <sys/wait.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,9 +26,10 @@
 
 #include "sourcesafe/Engine.h"
 #include "ssapi/Activation.h"
+#include "support/ItemDatabase.h"
+#include "support/TBenchRun.h"
+#include "support/TMedianReporter.h"
 #include "win/Drives.h"
-#include "win/Environment.h"
-#include "win/Module.h"
 
 extern char** environ;
 
@@ -39,87 +38,41 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ssapi;
 
-constexpr int kProjects = 100;
-constexpr int kFilesPerProject = 1000;  // 100,000 items
+constexpr int kProjects = qrv::bench::kItemProjects;
+constexpr int kFilesPerProject = qrv::bench::kItemFilesPerProject;
 constexpr int kGetCounts[] = {1000, 10000};
 constexpr std::size_t kGetFileSize = 10 * 1024;
 
 fs::path root;
-bool keepRoot = false;
 std::string ini;
 
 std::string Win(const fs::path& host) { return win::ToWindowsPath(host); }
 
-std::string Name(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "f%05d.pas", i);
-  return name;
-}
+std::string Name(int i) { return qrv::bench::ItemName(i); }
 
-void MakeDatabase() {
-  auto started = std::chrono::steady_clock::now();
-  sourcesafe::TDatabase::Create(root / "db");
-  // The large database is filled through the engine directly: faster, same data.
-  auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
-  fs::path source = root / "source";
-  fs::create_directories(source);
-  for (int p = 0; p < kProjects; ++p) {
-    auto project = engine->NewProject(engine->Root().id, "P" + std::to_string(p), "");
-    for (int f = 0; f < kFilesPerProject; ++f) {
-      fs::path file = source / Name(f);
-      fs::remove(file);  // a new file each time: cheaper than truncating one
-      std::ofstream(file) << "unit " << p << " " << f << "\n";
-      engine->AddFile(project.id, file.string(), {});
-    }
-    // Every 50th file of each project is checked out by someone.
-    for (int f = 0; f < kFilesPerProject; f += 50) {
-      auto item = engine->Lookup("$/P" + std::to_string(p) + "/" + Name(f));
-      sourcesafe::TCheckoutOptions options;
-      options.getLocalCopy = false;
-      engine->Checkout(item.id, (root / "co" / Name(f)).string(), options);
-    }
-  }
-  // The Get sets: projects of 1,000 and 10,000 files of 10 KB, each also in a folder for cp.
+// The Get sets besides the 100,000 items: projects of 1,000 and 10,000 files of 10 KB, each also
+// in a folder for cp.
+void AddGetSets(sourcesafe::TDatabase& engine) {
   std::mt19937 random(7);
   for (int count : kGetCounts) {
     fs::path getSource = root / ("getsource" + std::to_string(count));
     fs::create_directories(getSource);
-    auto project = engine->NewProject(engine->Root().id, "Get" + std::to_string(count), "");
+    auto project = engine.NewProject(engine.Root().id, "Get" + std::to_string(count), "");
     for (int f = 0; f < count; ++f) {
       std::string content;
       while (content.size() < kGetFileSize) content += "line " + std::to_string(random()) + "\n";
       content.resize(kGetFileSize);
       std::ofstream(getSource / Name(f), std::ios::binary) << content;
-      engine->AddFile(project.id, (getSource / Name(f)).string(), {});
+      engine.AddFile(project.id, (getSource / Name(f)).string(), {});
     }
   }
-  std::ofstream(root / "complete") << "1\n";
-  std::fprintf(stderr, "database of %d items made in %.1f s\n", kProjects * kFilesPerProject,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
-void Prepare(const char* work) {
-  if (work) {
-    root = fs::absolute(work);
-    keepRoot = true;
-    fs::create_directories(root);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "qrv-bench-ssapi-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-  }
-  win::SetEnvironmentPrefix(root / "prefix");
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-  win::HMODULE server = win::LoadLibrary(Win(bin / "SSAPI.DLL"));
-  auto registerServer =
-      reinterpret_cast<DllRegisterServerProc>(win::GetProcAddress(server, "DllRegisterServer"));
-  if (!registerServer || registerServer() != S_OK) std::abort();
+void Prepare(const qrv::bench::TBenchRun& run) {
+  root = run.Root();
+  run.LayOutWindows();
   ini = Win(root / "db" / "srcsafe.ini");
-  if (!fs::exists(root / "complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeDatabase();
-  }
+  run.MakeOnce("complete", [] { return qrv::bench::MakeItemDatabase(root, AddGetSets); });
 }
 
 std::vector<std::string> RandomSpecs() {
@@ -255,55 +208,27 @@ BENCHMARK(CopyFiles)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 BENCHMARK(GetFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(CopyFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
-// Prints the runs as usual and remembers the medians (or the single runs) for the ratio.
-class TRatioReporter : public benchmark::ConsoleReporter {
+// Prints the runs as usual and the ratios of the medians (or the single runs) last.
+class TRatioReporter : public qrv::bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-      times_[name] = run.GetAdjustedRealTime();
-      if (const auto cpu = run.counters.find("cpu_ms"); cpu != run.counters.end())
-        cpu_[name] = cpu->second.value;
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    TMedianReporter::Finalize();
     for (int count : kGetCounts) {
       const std::string get = "GetFiles/" + std::to_string(count);
       const std::string copy = "CopyFiles/" + std::to_string(count);
-      if (times_.count(get) && times_.count(copy))
+      if (Has(get) && Has(copy))
         std::printf("Get / cp of %d files of 10 KB: %.2f (CPU time: %.2f)\n", count,
-                    times_[get] / times_[copy], cpu_[get] / cpu_[copy]);
+                    Time(get) / Time(copy), Counter(get, "cpu_ms") / Counter(copy, "cpu_ms"));
     }
-    if (times_.count("LookupAndIsCheckedOut/") && times_.count("SqliteLookup/"))
+    if (Has("LookupAndIsCheckedOut") && Has("SqliteLookup"))
       std::printf("Look-up and IsCheckedOut / SQLite point look-up: %.2f\n",
-                  times_["LookupAndIsCheckedOut/"] / times_["SqliteLookup/"]);
+                  Time("LookupAndIsCheckedOut") / Time("SqliteLookup"));
   }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, double> cpu_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  const char* work = nullptr;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--work") work = argv[i + 1];
-  Prepare(work);
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  FreshTarget();
-  if (keepRoot) return 0;
-  std::error_code ignored;
-  for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(root, ignored);
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "ssapi", Prepare, reporter, FreshTarget);
 }

@@ -10,12 +10,10 @@
 // --work keeps the database and the project in DIR between runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -32,11 +30,10 @@
 #include "hostide/Ide.h"
 #include "sourcesafe/Engine.h"
 #include "ssapi/Activation.h"
+#include "support/TBenchRun.h"
+#include "support/TMedianReporter.h"
 #include "vcl/Robot.h"
 #include "win/Drives.h"
-#include "win/Environment.h"
-#include "win/EnvironmentVariables.h"
-#include "win/Module.h"
 
 namespace {
 
@@ -47,7 +44,6 @@ constexpr int kChanged = 20;  // every 100th file
 constexpr const char* kFolder = "C:\\Work\\Big\\";
 
 fs::path root;
-bool keepRoot = false;
 
 std::string Name(int i) {
   char name[32];
@@ -61,8 +57,7 @@ std::string Content(int i) {
 }
 bool Changed(int i) { return i % (kFiles / kChanged) == 0; }
 
-void MakeProject() {
-  auto started = std::chrono::steady_clock::now();
+std::string MakeProject() {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
   const fs::path folder = win::ToHostPath(kFolder);
@@ -85,35 +80,14 @@ void MakeProject() {
   std::ofstream(folder / "vss.qrv", std::ios::binary)
       << "[Big.dpr]\r\nSCPATH=$/Big\r\nSCDB=" << win::ToWindowsPath(root / "db" / "srcsafe.ini")
       << "\r\n";
-  std::ofstream(root / "synchronize-complete") << "1\n";
-  std::fprintf(stderr, "project of %d files made in %.1f s\n", kFiles,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  return "project of " + std::to_string(kFiles) + " files";
 }
 
-void Prepare(const char* work) {
-  if (work) {
-    root = fs::absolute(work);
-    keepRoot = true;
-    fs::create_directories(root);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "qrv-bench-sync-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-  }
-  fs::create_directories(root / "prefix" / "drive_c");
-  win::SetEnvironmentPrefix(root / "prefix");
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-  win::HMODULE server = win::LoadLibrary(win::ToWindowsPath(bin / "SSAPI.DLL"));
-  auto registerServer = reinterpret_cast<ssapi::DllRegisterServerProc>(
-      win::GetProcAddress(server, "DllRegisterServer"));
-  if (!registerServer || registerServer() != ssapi::S_OK) std::abort();
-  if (!fs::exists(root / "synchronize-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeProject();
-  }
-  win::SetEnvironmentVariable("SSUSER", std::string("Admin"));
-  win::SetEnvironmentVariable("SSPWD", std::string());
+void Prepare(const qrv::bench::TBenchRun& run) {
+  root = run.Root();
+  run.LayOutWindows();
+  run.MakeOnce("synchronize-complete", MakeProject);
+  qrv::bench::LogInAsAdmin();
 }
 
 // The IDE with the project open and its association.
@@ -205,46 +179,22 @@ BENCHMARK(IsDifferentBySize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IsDifferentEqual)->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as usual and the ratio of each pair's medians (or single runs) last.
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public qrv::bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    TMedianReporter::Finalize();
     const std::pair<const char*, const char*> pairs[] = {
         {"SynchronizeToDialog", "ListWithoutCompare"}, {"IsDifferentBySize", "IsDifferentEqual"}};
     for (const auto& [subject, peer] : pairs)
-      if (times_.count(subject) && times_.count(peer))
-        std::printf("%s / %s: ratio %.2f\n", subject, peer, times_[subject] / times_[peer]);
+      if (Has(subject) && Has(peer))
+        std::printf("%s / %s: ratio %.2f\n", subject, peer, Time(subject) / Time(peer));
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  const char* work = nullptr;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--work") work = argv[i + 1];
-  Prepare(work);
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  qrv::DestroySingletonRegistry();
-  if (keepRoot) return 0;
-  std::error_code ignored;
-  for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(root, ignored);
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "sync", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }

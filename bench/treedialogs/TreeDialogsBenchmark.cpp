@@ -7,12 +7,10 @@
 // --work keeps the database in DIR between runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,9 +18,9 @@
 #include "addin/sourcesafe/TFrmTree.h"
 #include "sourcesafe/Engine.h"
 #include "ssapi/Activation.h"
+#include "support/TBenchRun.h"
+#include "support/TMedianReporter.h"
 #include "win/Drives.h"
-#include "win/Environment.h"
-#include "win/Module.h"
 
 namespace {
 
@@ -34,40 +32,20 @@ constexpr int kOpened = 42;
 
 fs::path root;
 
-void MakeDatabase() {
-  auto started = std::chrono::steady_clock::now();
+std::string MakeDatabase() {
   sourcesafe::TDatabase::Create(root / "db");
   auto engine = sourcesafe::TDatabase::Open(root / "db", "Admin", "");
   for (int p = 0; p < kTop; ++p) {
     auto project = engine->NewProject(engine->Root().id, "P" + std::to_string(p), "");
     for (int s = 0; s < kSub; ++s) engine->NewProject(project.id, "S" + std::to_string(s), "");
   }
-  std::ofstream(root / "tree-complete") << "1\n";
-  std::fprintf(stderr, "database of %d projects made in %.1f s\n", kTop + kTop * kSub,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  return "database of " + std::to_string(kTop + kTop * kSub) + " projects";
 }
 
-void Prepare(const char* work) {
-  if (work) {
-    root = fs::absolute(work);
-    fs::create_directories(root);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "qrv-bench-tree-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-  }
-  fs::create_directories(root / "prefix" / "drive_c");
-  win::SetEnvironmentPrefix(root / "prefix");
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-  win::HMODULE server = win::LoadLibrary(win::ToWindowsPath(bin / "SSAPI.DLL"));
-  auto registerServer = reinterpret_cast<ssapi::DllRegisterServerProc>(
-      win::GetProcAddress(server, "DllRegisterServer"));
-  if (!registerServer || registerServer() != ssapi::S_OK) std::abort();
-  if (!fs::exists(root / "tree-complete")) {
-    std::error_code ignored;
-    fs::remove_all(root / "db", ignored);
-    MakeDatabase();
-  }
+void Prepare(const qrv::bench::TBenchRun& run) {
+  root = run.Root();
+  run.LayOutWindows();
+  run.MakeOnce("tree-complete", MakeDatabase);
 }
 
 ssapi::ComPtr<ssapi::IVSSDatabase> OpenDatabase() {
@@ -105,44 +83,21 @@ BENCHMARK(ShowRootAndOpenOne)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillWholeTree)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Prints the runs as usual and the ratio of the two medians (or single runs) last.
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public qrv::bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (times_.count("ShowRootAndOpenOne") && times_.count("FillWholeTree"))
+    TMedianReporter::Finalize();
+    if (Has("ShowRootAndOpenOne") && Has("FillWholeTree"))
       std::printf("show root and open one: %.1f ms; whole tree at once: %.1f ms; ratio %.3f\n",
-                  times_["ShowRootAndOpenOne"], times_["FillWholeTree"],
-                  times_["ShowRootAndOpenOne"] / times_["FillWholeTree"]);
+                  Time("ShowRootAndOpenOne"), Time("FillWholeTree"),
+                  Time("ShowRootAndOpenOne") / Time("FillWholeTree"));
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  const char* work = nullptr;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--work") work = argv[i + 1];
-  Prepare(work);
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  qrv::DestroySingletonRegistry();
-  if (!work) {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-  return 0;
+  return qrv::bench::RunBenchmarks(argc, argv, "tree", Prepare, reporter,
+                                   qrv::DestroySingletonRegistry);
 }
