@@ -1,8 +1,6 @@
 // End to end in each host: the editor hook, the editor's SourceSafe panel and the IDE's open
 // dialog with the add-in loaded.
 
-#include <sstream>
-
 #include "addin/start/tests/HostIdeFixture.h"
 
 namespace qrv::e2e {
@@ -10,24 +8,9 @@ namespace {
 
 class EditorHookTest : public HostIdeTest, public ::testing::WithParamInterface<THost> {
  protected:
-  // A user's password in the demo database, from the table winenv writes into its read-me.
-  std::string DemoPassword(const std::string& user) {
-    std::ifstream readMe(root_ / "env" / "README.txt");
-    std::string line;
-    while (std::getline(readMe, line)) {
-      std::istringstream words(line);
-      std::string database, name, password;
-      if (words >> database >> name >> password && database == "Demo" && name == user)
-        return password;
-    }
-    ADD_FAILURE() << "no password for " << user << " in the environment's read-me";
-    return "";
-  }
   // A script step: SS.EXE checks the file out for a colleague, sharing it with others.
   std::string ColleagueChecksOut(const std::string& user, const std::string& spec) {
-    return "run \"\"\"C:\\Program Files\\Microsoft Visual Studio\\Common\\VSS\\win32\\SS.EXE\"\" "
-           "Checkout " +
-           spec + " -G- -M -Y" + user + "," + DemoPassword(user) + "\"\n";
+    return SSStepAs(user, "Checkout " + spec + " -G- -M");
   }
 };
 

@@ -21,6 +21,8 @@
 #include "win/Files.h"
 #include "win/Process.h"
 #include "win/Registry.h"
+#include "winenv/EnvironmentFiles.h"
+#include "winenv/Locations.h"
 
 namespace qrv::e2e {
 
@@ -102,6 +104,39 @@ class HostIdeTest : public ::testing::Test {
                           "--store-login", "--bin", BinDir().string()}),
               0);
     win::SetEnvironmentPrefix(root_ / "env");
+  }
+
+  // SourceSafe's command-line program in the laid-out environment.
+  static std::string SSExe() {
+    return std::string(winenv::kSourceSafeFolder) + "\\" + winenv::kSourceSafeProgramFile;
+  }
+
+  // A demo account's password, as winenv recorded the accounts it made.
+  std::string DemoPassword(const std::string& user) const {
+    for (const winenv::TAccount& account : winenv::ReadAccounts(root_ / "env"))
+      if (account.database == winenv::kDemoDatabaseName && account.user == user)
+        return account.password;
+    ADD_FAILURE() << "no demo account " << user;
+    return "";
+  }
+
+  // SS.EXE run from this process as a demo user against the demo database; its exit code (-1:
+  // did not start or did not end in time). Arguments: the command line after the program.
+  int RunSSAs(const std::string& user, const std::string& arguments) const {
+    win::TStartupInfo startup;
+    startup.environment["SSUSER"] = user;
+    startup.environment["SSPWD"] = DemoPassword(user);
+    startup.environment["SSDIR"] = winenv::kDemoDatabaseFolder;
+    auto process = win::TProcess::Create("\"" + SSExe() + "\" " + arguments, startup);
+    if (!process || process->Wait(60000) != win::WAIT_OBJECT_0) return -1;
+    return static_cast<int>(process->ExitCode());
+  }
+
+  // A script step running SS.EXE inside the IDE as another demo user: the IDE's environment
+  // holds the add-in's login, so -Y names the user.
+  std::string SSStepAs(const std::string& user, const std::string& arguments) const {
+    return "run \"\"\"" + SSExe() + "\"\" " + arguments + " -Y" + user + "," + DemoPassword(user) +
+           "\"\n";
   }
 
   std::string AddInKey() const {

@@ -59,38 +59,15 @@ class MergeE2ETest : public HostIdeTest {
       if (account.database == winenv::kDemoDatabaseName && account.user != "Admin" &&
           account.user != user && colleague_.empty()) {
         colleague_ = account.user;
-        password_ = account.password;
       }
     ASSERT_FALSE(colleague_.empty());
-  }
-
-  static std::string SSExe() {
-    return std::string(winenv::kSourceSafeFolder) + "\\" + winenv::kSourceSafeProgramFile;
-  }
-
-  // SS.EXE as the colleague, started from this process with the colleague's login.
-  int Colleague(const std::string& arguments) {
-    win::TStartupInfo startup;
-    startup.environment["SSUSER"] = colleague_;
-    startup.environment["SSPWD"] = password_;
-    startup.environment["SSDIR"] = winenv::kDemoDatabaseFolder;
-    auto process = win::TProcess::Create("\"" + SSExe() + "\" " + arguments, startup);
-    if (!process || process->Wait(60000) != win::WAIT_OBJECT_0) return -1;
-    return static_cast<int>(process->ExitCode());
-  }
-
-  // The script's line that runs SS.EXE as the colleague from inside the IDE (the IDE's process
-  // holds the add-in's login in its environment; -Y names the colleague instead).
-  std::string ColleagueStep(const std::string& arguments) const {
-    return "run \"\"\"" + SSExe() + "\"\" " + arguments + " -Y" + colleague_ + "," + password_ +
-           "\"\n";
   }
 
   static std::string Read(const std::string& file) {
     return win::ReadFileText(file).value_or("<missing>");
   }
 
-  std::string colleague_, password_;
+  std::string colleague_;
 };
 
 // Round one: both check out, the colleague checks in first, the IDE user's check-in leaves two
@@ -108,7 +85,7 @@ TEST_F(MergeE2ETest, ConflictsResolvedInTheMergeWindowAreWhatChecksIn) {
   const std::string mine2 = Prefixed(chosen, {24}, "{Mine} ");
 
   const std::string first = "C:\\Colleagues\\Round1", second = "C:\\Colleagues\\Round2";
-  ASSERT_EQ(Colleague(std::string("Checkout ") + kSpec + " -GL" + first), 0);
+  ASSERT_EQ(RunSSAs(colleague_, std::string("Checkout ") + kSpec + " -GL" + first), 0);
   ASSERT_TRUE(win::FileSetReadOnly(first + "\\Utils.pas", false));
   ASSERT_TRUE(win::WriteFileText(first + "\\Utils.pas", theirs1));
   // Round two's copy is written now and kept by its check-out (-GWS).
@@ -140,7 +117,8 @@ TEST_F(MergeE2ETest, ConflictsResolvedInTheMergeWindowAreWhatChecksIn) {
       "cursor C:\\Work\\Sample\\Utils.pas 17 1\n"
       "type \"{Mine} \"\n"
       "save-file C:\\Work\\Sample\\Utils.pas\n";
-  script += ColleagueStep(std::string("Checkin ") + kSpec + " -CFirst") + checkInDialog + told;
+  script +=
+      SSStepAs(colleague_, std::string("Checkin ") + kSpec + " -CFirst") + checkInDialog + told;
   script +=
       "dialog TFrmFileMerge\n"
       "  click lbLeftPane #6\n"
@@ -152,12 +130,14 @@ TEST_F(MergeE2ETest, ConflictsResolvedInTheMergeWindowAreWhatChecksIn) {
   script += checkIn;
   script += "expect-editor C:\\Work\\Sample\\Utils.pas readonly yes\n";
   // Round two: one conflict, a line taken, then left without saving and not checked in.
-  script += ColleagueStep(std::string("Checkout ") + kSpec + " -GWS -GL" + second) + checkOut;
+  script +=
+      SSStepAs(colleague_, std::string("Checkout ") + kSpec + " -GWS -GL" + second) + checkOut;
   script +=
       "cursor C:\\Work\\Sample\\Utils.pas 24 1\n"
       "type \"{Mine} \"\n"
       "save-file C:\\Work\\Sample\\Utils.pas\n";
-  script += ColleagueStep(std::string("Checkin ") + kSpec + " -CSecond") + checkInDialog + told;
+  script +=
+      SSStepAs(colleague_, std::string("Checkin ") + kSpec + " -CSecond") + checkInDialog + told;
   script +=
       "dialog TFrmFileMerge\n"
       "  click lbLeftPane #23\n"
@@ -180,7 +160,7 @@ TEST_F(MergeE2ETest, ConflictsResolvedInTheMergeWindowAreWhatChecksIn) {
     SCOPED_TRACE(version);
     std::error_code ignored;
     fs::remove(win::ToHostPath(got + "\\Utils.pas"), ignored);
-    ASSERT_EQ(Colleague(std::string("Get ") + kSpec + " " + version + " -GL" + got), 0);
+    ASSERT_EQ(RunSSAs(colleague_, std::string("Get ") + kSpec + " " + version + " -GL" + got), 0);
     EXPECT_EQ(Read(got + "\\Utils.pas"), text);
   }
 }

@@ -3,7 +3,6 @@
 // local file lost from the disk.
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,44 +11,11 @@
 namespace qrv::e2e {
 namespace {
 
-constexpr const char* kSSExe =
-    "C:\\Program Files\\Microsoft Visual Studio\\Common\\VSS\\win32\\SS.EXE";
 constexpr const char* kColleague = "Priya";  // the demo's lead, who made the sample project
 constexpr const char* kColleaguesCopy = "C:\\Colleagues\\Priya\\Sample\\Customers.pas";
 constexpr const char* kColleaguesLine = "// Search ignores the case of the name";
 
-class SynchronizeE2ETest : public HostIdeTest, public ::testing::WithParamInterface<THost> {
- protected:
-  // The demo account's password, from the table winenv writes into the environment's README.
-  std::string PasswordOf(const std::string& user) const {
-    std::ifstream readme(root_ / "env" / "README.txt");
-    for (std::string line; std::getline(readme, line);) {
-      std::istringstream words(line);
-      std::string database, name, password;
-      if (words >> database >> name >> password && database == "Demo" && name == user)
-        return password;
-    }
-    return {};
-  }
-
-  // SS.EXE run as the colleague, in the colleague's working folder.
-  int RunAsColleague(const std::vector<std::string>& arguments) {
-    struct TVariable {
-      std::string name;
-      std::optional<std::string> saved;
-      TVariable(std::string n, const std::string& value)
-          : name(std::move(n)), saved(win::GetEnvironmentVariable(name)) {
-        win::SetEnvironmentVariable(name, value);
-      }
-      ~TVariable() { win::SetEnvironmentVariable(name, saved); }
-    };
-    const TVariable user("SSUSER", kColleague), password("SSPWD", PasswordOf(kColleague)),
-        database("SSDIR", "C:\\VSS\\Demo");
-    std::vector<std::string> command{kSSExe};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunProgram(command);
-  }
-};
+class SynchronizeE2ETest : public HostIdeTest, public ::testing::WithParamInterface<THost> {};
 
 // With "SyncOnOpen" and "SynOnClose" on: opening the sample project asks the question composed
 // from the colleague's new version and the lost file, and Yes shows the offer with every row
@@ -61,11 +27,11 @@ TEST_P(SynchronizeE2ETest, OffersOnOpenAndCloseAndTheMenuCommand) {
   SwitchOffTips();
   WriteBool(AddInKey() + "\\Options", "SyncOnOpen", true);
   WriteBool(AddInKey() + "\\Options", "SynOnClose", true);
-  ASSERT_EQ(RunAsColleague({"Checkout", "$/Sample/Customers.pas"}), 0);
+  ASSERT_EQ(RunSSAs(kColleague, "Checkout $/Sample/Customers.pas"), 0);
   std::optional<std::string> text = win::ReadFileText(kColleaguesCopy);
   ASSERT_TRUE(text);
   ASSERT_TRUE(win::WriteFileText(kColleaguesCopy, *text + kColleaguesLine + "\r\n"));
-  ASSERT_EQ(RunAsColleague({"Checkin", "$/Sample/Customers.pas", "-CSearch by any case"}), 0);
+  ASSERT_EQ(RunSSAs(kColleague, "Checkin $/Sample/Customers.pas \"-CSearch by any case\""), 0);
   const std::string lost = "C:\\Work\\Sample\\Utils.pas";
   ASSERT_TRUE(win::SetFileAttributes(lost, win::FILE_ATTRIBUTE_NORMAL));
   ASSERT_TRUE(win::DeleteFile(lost));
