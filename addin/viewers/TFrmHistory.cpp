@@ -162,8 +162,10 @@ TFrmHistory::TFrmHistory(vcl::TComponent* AOwner) : TQRVForm(AOwner) {
   lvHistory->SetHideSelection(false);
   lvHistory->SetSmallImages(imglFiles);
   lvHistory->SetHint("History of the selected file");
+  // "Date" is wider than the 110 pixels meant for the IDE's smaller dialog font: a date with
+  // its time must show whole in this one.
   const std::pair<const char*, int> columns[] = {
-      {"Version", 60}, {"User", 65}, {"Date", 110}, {"Action", 195}};
+      {"Version", 60}, {"User", 65}, {"Date", 140}, {"Action", 195}};
   for (const auto& [caption, width] : columns) {
     vcl::TListColumn* column = lvHistory->Columns()->Add();
     column->SetCaption(caption);
