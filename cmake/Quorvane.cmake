@@ -4,6 +4,10 @@ if(QRV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' per-check data hold millions of pointers; in a position-independent executable
+  # the loader relocates each of them at every start, a third of a short test's run. Programs link
+  # at a fixed address instead (libraries stay position-independent).
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 if(QRV_FUZZ)
