@@ -27,14 +27,21 @@ struct DialogsFixture : ::testing::Test {
     fs::create_directories(prefix / "drive_c" / "Work" / "Sub");
     for (const char* name : {"Unit1.pas", "Unit2.pas", "Notes.txt"})
       std::ofstream(prefix / "drive_c" / "Work" / name) << "x";
+    previousPrefix = win::EnvironmentPrefix();
+    previousDir = fs::current_path();
     win::SetEnvironmentPrefix(prefix);
     win::SetCurrentDir("C:\\");
   }
+  // The next test of the process must not start in a deleted folder of a deleted environment.
   void TearDown() override {
+    fs::current_path(previousDir);
+    win::SetEnvironmentPrefix(previousPrefix);
     std::error_code ec;
     fs::remove_all(prefix, ec);
   }
   fs::path prefix;
+  fs::path previousPrefix;
+  fs::path previousDir;
 };
 
 // Types a name into the file name box (identifier 1152) and presses OK by the command message,
