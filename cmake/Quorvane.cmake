@@ -44,8 +44,8 @@ if(NOT QRV_ONLY_FUZZ)
 endif()
 
 # qrv_test(<name> SOURCES ... [LIBS ...] [LABELS <label>])
-# One GoogleTest executable; each test case becomes its own CTest entry so they run in parallel.
-# ctest hands discovered tests a single label only.
+# One GoogleTest executable; each of its test suites becomes a CTest entry, so that suites run in
+# parallel. ctest hands them a single label only.
 function(qrv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -65,10 +65,16 @@ function(qrv_test name)
   if(T_LABELS)
     list(GET T_LABELS 0 label)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${label}")
+  # ctest lists the executable's suites when it runs (QrvTestSuites.cmake): one entry per suite.
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(QRV_SUITES_NAME \"${name}\")
+set(QRV_SUITES_EXE \"$<TARGET_FILE:${name}>\")
+set(QRV_SUITES_LABEL \"${label}\")
+set(QRV_SUITES_LIST \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt\")
+include(\"${QRV_SOURCE_DIR}/cmake/QrvTestSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # qrv_benchmark(<name> SOURCES ... [LIBS ...]) — Google Benchmark executables, never run by ctest.

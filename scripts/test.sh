@@ -9,10 +9,13 @@ jobs=$(nproc)
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 
-# Parameterised cases print by name; raw bytes in a test's name say a case type lacks PrintTo.
-if ctest --preset debug -N | grep -q 'byte object'; then
+# Parameterised cases print by name; raw bytes in a case's listing say a case type lacks PrintTo.
+unnamed=$(for t in build/debug/bin/*_tests; do
+  "$t" --gtest_list_tests | sed "s|^|$(basename "$t"): |"
+done | grep 'byte object' || true)
+if [ -n "$unnamed" ]; then
   echo "test: parameterised cases without names:" >&2
-  ctest --preset debug -N | grep 'byte object' | head -5 >&2
+  echo "$unnamed" | head -5 >&2
   exit 1
 fi
 

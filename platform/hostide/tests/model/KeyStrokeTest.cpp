@@ -7,7 +7,7 @@
 namespace hostide {
 namespace {
 
-TEST(MacroScript, KeyStrokes) {
+TEST(MacroKeyStrokes, NamesModifiersAndMistakes) {
   using vcl::ssAlt;
   using vcl::ssCtrl;
   using vcl::ssShift;
