@@ -22,7 +22,11 @@ trap 'rm -rf "$out"' EXIT
 # The results go to a CSV file of their own: bench_ssapi prints its ratios on the console.
 common="--benchmark_repetitions=$reps --benchmark_report_aggregates_only=true --benchmark_out_format=csv"
 "$bin/bench_registry" $common --benchmark_out="$out/registry.csv" >/dev/null 2>&1
-"$bin/bench_ssapi" --work "$work" $common --benchmark_out="$out/ssapi.csv" >/dev/null 2>&1
+# Two runs: the CSV report needs the same counters in every row, and only Get and cp count cpu_ms.
+"$bin/bench_ssapi" --work "$work" $common --benchmark_filter='Lookup' \
+  --benchmark_out="$out/lookup.csv" >/dev/null 2>&1
+"$bin/bench_ssapi" --work "$work" $common --benchmark_filter='Files/' \
+  --benchmark_out="$out/get.csv" >/dev/null 2>&1
 "$bin/bench_ssdiff" --runs "$reps" >"$out/ssdiff.txt" 2>&1
 
 # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,...
@@ -36,16 +40,16 @@ row "measure" "ours" "peer" "ratio"
 reg=$(median "$out/registry.csv" BM_ReadUnchangedHive 7)
 stat=$(median "$out/registry.csv" BM_StatHive 7)
 row "registry value read (floor: stat of the hive)" "$(per_second "$reg")" "$(per_second "$stat")" "$(ratio "$stat" "$reg")"
-look=$(median "$out/ssapi.csv" LookupAndIsCheckedOut 7)
-sql=$(median "$out/ssapi.csv" SqliteLookup 7)
+look=$(median "$out/lookup.csv" LookupAndIsCheckedOut 7)
+sql=$(median "$out/lookup.csv" SqliteLookup 7)
 row "look-up + IsCheckedOut (peer: SQLite point)" "$(per_second "$look")" "$(per_second "$sql")" "$(ratio "$sql" "$look")"
 for n in 1000 10000; do
-  get=$(median "$out/ssapi.csv" "GetFiles/$n/min_time:[0-9.]*/real_time" 3)
-  cp=$(median "$out/ssapi.csv" "CopyFiles/$n/min_time:[0-9.]*/real_time" 3)
+  get=$(median "$out/get.csv" "GetFiles/$n/min_time:[0-9.]*/real_time" 3)
+  cp=$(median "$out/get.csv" "CopyFiles/$n/min_time:[0-9.]*/real_time" 3)
   row "Get of $n files of 10 KB (peer: cp -R)" "$(ms "$get")" "$(ms "$cp")" "$(ratio "$get" "$cp")"
   # CPU time (column cpu_ms): what each does, whatever the load of a shared machine.
-  get=$(median "$out/ssapi.csv" "GetFiles/$n/min_time:[0-9.]*/real_time" 11)
-  cp=$(median "$out/ssapi.csv" "CopyFiles/$n/min_time:[0-9.]*/real_time" 11)
+  get=$(median "$out/get.csv" "GetFiles/$n/min_time:[0-9.]*/real_time" 11)
+  cp=$(median "$out/get.csv" "CopyFiles/$n/min_time:[0-9.]*/real_time" 11)
   row "  the same in CPU time" "$(ms "$get")" "$(ms "$cp")" "$(ratio "$get" "$cp")"
 done
 # SS.EXE Diff against GNU diff: its own table, wall-time ratios per pair.
