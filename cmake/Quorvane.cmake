@@ -54,6 +54,11 @@ function(qrv_test name)
   # GCC refuses a header precompiled with another code model: every test compiles as the Qt ones
   # must (-fPIC, which Qt's targets add), as the shared header's object library does.
   target_compile_options(${name} PRIVATE -fPIC)
+  if(QRV_UNITY_TESTS)
+    # Test files compile mostly the same GoogleTest templates: four per compiler run halves the
+    # tests' share of a clean build. Helpers in a file's unnamed namespace need unique names.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  endif()
   qrv_warnings(${name})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
      AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")

@@ -18,11 +18,6 @@ namespace {
 
 using namespace setup::testing;
 
-const std::string kAddInKey = "Software\\Brantmoor\\Quorvane\\C++Builder\\4.0";
-const std::string kUninstallKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvane24";
-const std::string kVersionControlKey = "Software\\Borland\\C++Builder\\4.0\\Version Control";
-
 class InstallerTest : public ::testing::Test {
  protected:
   explicit InstallerTest(winenv::TLayoutOptions options = DistributionOptions("B4"))

@@ -28,4 +28,11 @@ void MakeHiveReadOnly(const winenv::TestEnvironment& env, const std::string& hiv
 // The Windows folder where the fixture's installations go.
 inline constexpr const char* kInstallFolder = "C:\\Program Files\\Quorvane";
 
+// The keys an installation for C++Builder 4 writes.
+inline const std::string kAddInKey = "Software\\Brantmoor\\Quorvane\\C++Builder\\4.0";
+inline const std::string kUninstallKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvane24";
+inline const std::string kVersionControlKey =
+    "Software\\Borland\\C++Builder\\4.0\\Version Control";
+
 }  // namespace setup::testing

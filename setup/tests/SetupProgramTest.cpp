@@ -18,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace setup::testing;
 
-const std::string kAddInKey = "Software\\Brantmoor\\Quorvane\\C++Builder\\4.0";
-const std::string kUninstallKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvane24";
-const std::string kVersionControlKey = "Software\\Borland\\C++Builder\\4.0\\Version Control";
-
 // Installs unattended, checking the folder proposed from "ProgramFilesDir".
 constexpr const char* kInstallScript = R"(
 dialog FormMain

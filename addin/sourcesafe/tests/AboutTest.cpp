@@ -21,7 +21,6 @@ namespace qrv {
 namespace {
 
 constexpr const char* kLibrary = "C:\\Program Files\\Quorvane\\VssD3.dll";
-constexpr const char* kChild = "C:\\Program Files\\Test Tools\\Child.exe";
 
 class AboutTest : public testing::SourceSafeTest {
  protected:

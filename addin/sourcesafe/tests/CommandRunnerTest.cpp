@@ -16,8 +16,6 @@
 namespace qrv {
 namespace {
 
-constexpr const char* kChild = "C:\\Program Files\\Test Tools\\Child.exe";
-
 class CommandRunnerTest : public testing::SourceSafeTest {
  protected:
   void SetUp() override {

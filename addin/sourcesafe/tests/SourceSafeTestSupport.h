@@ -33,6 +33,8 @@ class SourceSafeTest : public ::testing::Test {
   static constexpr const char* kSSExe = "C:\\VSS\\win32\\SS.EXE";
   static constexpr const char* kDatabaseFolder = "C:\\VSS\\Data";
   static constexpr const char* kAdminPassword = "secret";
+  // Where tests put a copy of the child process program.
+  static constexpr const char* kChild = "C:\\Program Files\\Test Tools\\Child.exe";
 
   void SetUp() override {
     for (const char* name : {"QRV_PREFIX", "SSUSER", "SSPWD", "SSDIR"})

@@ -9,19 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "ListItems.h"
 #include "rtl/IniFile.h"
 
 namespace {
 
 using namespace rtl;
+using namespace rtl::testing;
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-
-Lines Items(const TStrings& list) {
-  Lines out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
 
 class IniFileTest : public ::testing::Test {
  protected:

@@ -4,20 +4,14 @@
 #include <fstream>
 #include <vector>
 
+#include "ListItems.h"
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
 
 namespace {
 
 using namespace rtl;
-
-std::vector<std::string> Items(const TStrings& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
-
-using Lines = std::vector<std::string>;
+using namespace rtl::testing;
 
 TEST(StringList, TextSplitsOnEveryLineEndingAndJoinsWithCrLf) {
   struct Case {

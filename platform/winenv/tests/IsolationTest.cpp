@@ -14,12 +14,6 @@ namespace {
 
 constexpr const char* kTestKey = "Software\\Quorvane Tests";
 
-TLayoutOptions WithoutHost() {
-  TLayoutOptions options = TestEnvironment::DefaultOptions();
-  options.host.clear();
-  return options;
-}
-
 std::string UserValue(const std::string& name) {
   win::TRegistry registry(win::KEY_READ);
   if (!registry.OpenKeyReadOnly(kTestKey)) return "<none>";
@@ -41,8 +35,8 @@ ssapi::ComPtr<ssapi::IVSSDatabase> Login(const TestEnvironment& env, const std::
 }
 
 TEST(WinEnvIsolation, TwoEnvironmentsSideBySideSeeOnlyTheirOwnRegistryFilesAndDatabases) {
-  TestEnvironment first(WithoutHost());
-  TestEnvironment second(WithoutHost());
+  TestEnvironment first(TestEnvironment::OptionsWithoutHost());
+  TestEnvironment second(TestEnvironment::OptionsWithoutHost());
   ASSERT_NE(first.Prefix(), second.Prefix());
   EXPECT_TRUE(second.IsActive());
 
@@ -84,7 +78,7 @@ TEST(WinEnvIsolation, HelperPointsTheProcessBackAndRemovesItsFolder) {
   const std::string savedPrefix = prefixBefore ? prefixBefore : "";
   std::filesystem::path prefix;
   {
-    TLayoutOptions options = WithoutHost();
+    TLayoutOptions options = TestEnvironment::OptionsWithoutHost();
     options.sourceSafe = options.registerServer = options.database = false;
     TestEnvironment env(options);
     prefix = env.Prefix();

@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 namespace winenv {
 namespace {
 
-TLayoutOptions WithoutHost() {
-  TLayoutOptions options = TestEnvironment::DefaultOptions();
-  options.host.clear();
-  return options;
-}
-
 // "<none>" for a missing key or value.
 std::string MachineString(const std::string& key, const std::string& name) {
   win::TRegistry registry(win::KEY_READ);
@@ -46,7 +40,7 @@ bool ServerRegistered() {
 }
 
 TEST(WinEnvLayout, DefaultLayoutHoldsWindowsAndSourceSafeWithItsCurrentDatabase) {
-  TestEnvironment env(WithoutHost());
+  TestEnvironment env(TestEnvironment::OptionsWithoutHost());
   for (const char* folder :
        {kWindowsFolder, kTempFolder, kProgramFilesFolder, kSourceSafeFolder, kCommonDatabaseFolder})
     EXPECT_TRUE(win::DirectoryExists(folder)) << folder;
@@ -82,7 +76,7 @@ TEST(WinEnvLayout, OptionsLeaveTheirPartsOut) {
        {Case{"no SourceSafe", false, false, false}, Case{"unregistered server", true, false, true},
         Case{"no database", true, true, false}}) {
     SCOPED_TRACE(c.name);
-    TLayoutOptions options = WithoutHost();
+    TLayoutOptions options = TestEnvironment::OptionsWithoutHost();
     options.sourceSafe = c.sourceSafe;
     options.registerServer = c.registerServer;
     options.database = c.database;
@@ -105,7 +99,7 @@ TEST(WinEnvLayout, HostIdeIsPlacedInItsFolderWhenBuiltAndLeftOutWithANoteOtherwi
     program << "#!/bin/sh\n";
   }
   fs::permissions(bin.Path() / "HostIde", fs::perms::owner_all);
-  TLayoutOptions options = WithoutHost();
+  TLayoutOptions options = TestEnvironment::OptionsWithoutHost();
   options.sourceSafe = options.registerServer = options.database = false;
   options.binDir = bin.Path();
   options.host = "D4";
@@ -134,7 +128,7 @@ TEST(WinEnvLayout, HostIdeIsPlacedInItsFolderWhenBuiltAndLeftOutWithANoteOtherwi
 // The add-in is registered for the chosen IDE as its installer does it; settings the user already
 // has are kept, the loader's registration and the language entries are written again.
 TEST(WinEnvLayout, AddInIsRegisteredForTheHostIdeAsTheInstallerDoes) {
-  TLayoutOptions options = WithoutHost();
+  TLayoutOptions options = TestEnvironment::OptionsWithoutHost();
   options.sourceSafe = options.registerServer = options.database = false;
   options.host = "B4";
   options.addIn = true;
@@ -174,7 +168,7 @@ TEST(WinEnvLayout, AddInIsRegisteredForTheHostIdeAsTheInstallerDoes) {
 TEST(WinEnvLayout, RefusesWhatItCannotLayOutCleanly) {
   TTempFolder used;
   std::ofstream(used.Path() / "keep.txt") << "mine";
-  TLayoutOptions options = WithoutHost();
+  TLayoutOptions options = TestEnvironment::OptionsWithoutHost();
   EXPECT_THROW(LayOutEnvironment(used.Path(), options), EWinEnvError);
   EXPECT_EQ(fs::directory_iterator(used.Path())->path().filename(), "keep.txt");
   EXPECT_FALSE(fs::exists(used.Path() / "drive_c"));

@@ -42,6 +42,12 @@ TLayoutOptions TestEnvironment::DefaultOptions() {
   return options;
 }
 
+TLayoutOptions TestEnvironment::OptionsWithoutHost() {
+  TLayoutOptions options = DefaultOptions();
+  options.host.clear();
+  return options;
+}
+
 fs::path TestEnvironment::BinDir() {
   if (const char* dir = std::getenv("QRV_BIN_DIR"); dir && *dir) return dir;
   std::error_code ec;

@@ -31,6 +31,8 @@ class TestEnvironment {
   // What a test gets unless it asks otherwise: the default layout with cheap password hashes
   // (logins in tests stay fast; the stored format is the same).
   static TLayoutOptions DefaultOptions();
+  // The same without a host IDE.
+  static TLayoutOptions OptionsWithoutHost();
 
   TestEnvironment();
   explicit TestEnvironment(const TLayoutOptions& options);
