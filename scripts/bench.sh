@@ -25,7 +25,7 @@ common="--benchmark_repetitions=$reps --benchmark_report_aggregates_only=true --
 # Two runs: the CSV report needs the same counters in every row, and only Get and cp count cpu_ms.
 "$bin/bench_ssapi" --work "$work" $common --benchmark_filter='Lookup' \
   --benchmark_out="$out/lookup.csv" >/dev/null 2>&1
-"$bin/bench_ssapi" --work "$work" $common --benchmark_filter='Files/' \
+"$bin/bench_ssapi" --work "$work" $common --benchmark_filter='GetAgainstCp' \
   --benchmark_out="$out/get.csv" >/dev/null 2>&1
 "$bin/bench_ssdiff" --runs "$reps" >"$out/ssdiff.txt" 2>&1
 
@@ -44,13 +44,13 @@ look=$(median "$out/lookup.csv" LookupAndIsCheckedOut 7)
 sql=$(median "$out/lookup.csv" SqliteLookup 7)
 row "look-up + IsCheckedOut (peer: SQLite point)" "$(per_second "$look")" "$(per_second "$sql")" "$(ratio "$sql" "$look")"
 for n in 1000 10000; do
-  get=$(median "$out/get.csv" "GetFiles/$n/min_time:[0-9.]*/real_time" 3)
-  cp=$(median "$out/get.csv" "CopyFiles/$n/min_time:[0-9.]*/real_time" 3)
-  row "Get of $n files of 10 KB (peer: cp -R)" "$(ms "$get")" "$(ms "$cp")" "$(ratio "$get" "$cp")"
-  # CPU time (column cpu_ms): what each does, whatever the load of a shared machine.
-  get=$(median "$out/get.csv" "GetFiles/$n/min_time:[0-9.]*/real_time" 11)
-  cp=$(median "$out/get.csv" "CopyFiles/$n/min_time:[0-9.]*/real_time" 11)
-  row "  the same in CPU time" "$(ms "$get")" "$(ms "$cp")" "$(ratio "$get" "$cp")"
+  # Get and cp take turns; the ratio is the median of the pairs' (column 13; 12 in CPU time).
+  get=$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 3)
+  cp=$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 11)
+  row "Get of $n files of 10 KB (peer: cp -R)" "$(ms "$get")" "$(ms "$cp")" \
+    "$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 13)"
+  row "  the same in CPU time" "" "" \
+    "$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 12)"
 done
 # SS.EXE Diff against GNU diff: its own table, wall-time ratios per pair.
 awk '$1 ~ /^[0-9]+$/ {

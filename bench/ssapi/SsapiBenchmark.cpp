@@ -2,9 +2,9 @@
 //   LookupAndIsCheckedOut  VSSItem(path) then IsCheckedOut, on random files of 100,000
 //   SqliteLookup           its floor: one SQLite statement reading the same file's row and
 //                          check-out state on a connection of its own
-//   GetFiles / CopyFiles   Get of 1,000 and of 10,000 files of 10 KB into an empty folder, and
-//                          cp -R of the same files in the same run; the ratios of the medians
-//                          (wall time, and CPU time as counter cpu_ms) are printed last.
+//   GetAgainstCp           Get of 1,000 and of 10,000 files of 10 KB into an empty folder, and
+//                          cp -R of the same files, taking turns; the medians of the pairs'
+//                          ratios (wall and CPU time) are printed last.
 // Run from the release build: bin/bench_ssapi [--work DIR] [--benchmark_repetitions=5]
 // --work keeps the databases in DIR and uses them again on the next run (making them takes
 // minutes); without it they go into a temporary folder removed at exit.
@@ -12,8 +12,11 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +144,9 @@ fs::path FreshTarget() {
   for (const auto& entry : fs::recursive_directory_iterator(target, ignored))
     fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(target, ignored);
+  // The deleted files' write-back and journal work is done before the next run is timed, so that
+  // it does not fall on whichever run comes next.
+  ::sync();
   return target;
 }
 
@@ -154,59 +160,89 @@ double CpuMs(int who) {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-void GetFiles(benchmark::State& state) {
+struct TRunTimes {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Get of every file of the project into an empty folder, as the add-in's Get does it.
+TRunTimes TimedGet(IVSSItem& project) {
+  fs::path target = FreshTarget();
+  fs::create_directories(target);
+  const std::string folder = Win(target);
+  const double cpu = CpuMs(RUSAGE_SELF);
+  const double wall = NowMs();
+  auto items = project.Items(false);
+  for (int i = 1; i <= items->Count(); ++i) {
+    auto item = items->Item(i);
+    std::string local = folder + "\\" + item->Name();
+    item->Get(local, 0);
+  }
+  return {NowMs() - wall, CpuMs(RUSAGE_SELF) - cpu};
+}
+
+// cp -R of the same files into an empty folder; its CPU time is the child's.
+TRunTimes TimedCopy(int count) {
+  std::string source = (root / ("getsource" + std::to_string(count))).string();
+  std::string target = FreshTarget().string();
+  std::vector<char*> argv = {const_cast<char*>("cp"), const_cast<char*>("-R"), source.data(),
+                             target.data(), nullptr};
+  const double cpu = CpuMs(RUSAGE_CHILDREN);
+  const double wall = NowMs();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  return {NowMs() - wall, CpuMs(RUSAGE_CHILDREN) - cpu};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Get and cp of the same files take turns within each iteration, the order swapped every time,
+// so that both meet the same moment's load on a shared machine. The time is Get's; the counters
+// are cp's time and the medians of the pairs' ratios (wall and CPU time).
+void GetAgainstCp(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   auto database = CreateVSSDatabase();
   database->Open(ini, "Admin", "");
   auto project = database->VSSItem("$/Get" + std::to_string(count), false);
-  double cpu = 0;
+  std::vector<double> copyMs, ratios, cpuRatios;
+  bool getFirst = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    fs::path target = FreshTarget();
-    fs::create_directories(target);
-    std::string folder = Win(target);
-    const double started = CpuMs(RUSAGE_SELF);
-    state.ResumeTiming();
-    auto items = project->Items(false);
-    for (int i = 1; i <= items->Count(); ++i) {
-      auto item = items->Item(i);
-      std::string local = folder + "\\" + item->Name();
-      item->Get(local, 0);
-    }
-    cpu += CpuMs(RUSAGE_SELF) - started;
+    TRunTimes get, copy;
+    if (getFirst) get = TimedGet(*project);
+    copy = TimedCopy(count);
+    if (!getFirst) get = TimedGet(*project);
+    if (std::getenv("QRV_BENCH_TRACE"))
+      std::fprintf(stderr, "%s get %.1f (cpu %.1f) cp %.1f (cpu %.1f)\n", getFirst ? "G" : "C",
+                   get.wallMs, get.cpuMs, copy.wallMs, copy.cpuMs);
+    getFirst = !getFirst;
+    state.SetIterationTime(get.wallMs / 1e3);
+    copyMs.push_back(copy.wallMs);
+    ratios.push_back(get.wallMs / copy.wallMs);
+    cpuRatios.push_back(get.cpuMs / copy.cpuMs);
   }
-  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+  state.counters["cp_ms"] = Median(copyMs);
+  state.counters["ratio"] = Median(ratios);
+  state.counters["cpu_ratio"] = Median(cpuRatios);
   state.SetItemsProcessed(state.iterations() * count);
-}
-
-void CopyFiles(benchmark::State& state) {
-  std::string source = (root / ("getsource" + std::to_string(state.range(0)))).string();
-  double cpu = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::string target = FreshTarget().string();
-    state.ResumeTiming();
-    std::vector<char*> argv = {const_cast<char*>("cp"), const_cast<char*>("-R"), source.data(),
-                               target.data(), nullptr};
-    const double started = CpuMs(RUSAGE_CHILDREN);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-    cpu += CpuMs(RUSAGE_CHILDREN) - started;
-  }
-  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 BENCHMARK(LookupAndIsCheckedOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SqliteLookup)->Unit(benchmark::kMicrosecond);
-// Get and cp take turns, so that both see the same load on a shared machine.
-BENCHMARK(GetFiles)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(CopyFiles)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(GetFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
-BENCHMARK(CopyFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(GetAgainstCp)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
+BENCHMARK(GetAgainstCp)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(10.0);
 
 // Prints the runs as usual and the ratios of the medians (or the single runs) last.
 class TRatioReporter : public qrv::bench::TMedianReporter {
@@ -214,11 +250,10 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
   void Finalize() override {
     TMedianReporter::Finalize();
     for (int count : kGetCounts) {
-      const std::string get = "GetFiles/" + std::to_string(count);
-      const std::string copy = "CopyFiles/" + std::to_string(count);
-      if (Has(get) && Has(copy))
-        std::printf("Get / cp of %d files of 10 KB: %.2f (CPU time: %.2f)\n", count,
-                    Time(get) / Time(copy), Counter(get, "cpu_ms") / Counter(copy, "cpu_ms"));
+      const std::string name = "GetAgainstCp/" + std::to_string(count);
+      if (Has(name))
+        std::printf("Get / cp of %d files of 10 KB: %.2f (CPU time: %.2f; medians of pairs)\n",
+                    count, Counter(name, "ratio"), Counter(name, "cpu_ratio"));
     }
     if (Has("LookupAndIsCheckedOut") && Has("SqliteLookup"))
       std::printf("Look-up and IsCheckedOut / SQLite point look-up: %.2f\n",
