@@ -20,11 +20,10 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
 bin=build/fuzz/bin
-status=0
-for target in "$bin"/fuzz_*; do
-  [ -x "$target" ] || continue
+# Each target runs in a process of its own, as many at once as there are cores (a fuzzer uses one).
+run_one() {
+  local target=$1 name corpus seeds
   name=$(basename "$target")
-  [ -n "$only" ] && [ "$name" != "$only" ] && continue
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
   seeds="fuzz/seeds/$name"
@@ -34,7 +33,18 @@ for target in "$bin"/fuzz_*; do
        >"build/fuzz/$name.log" 2>&1; then
     echo "fuzz: $name found a failure:" >&2
     tail -n 40 "build/fuzz/$name.log" >&2
-    status=1
+    return 1
   fi
+}
+
+status=0
+pids=()
+for target in "$bin"/fuzz_*; do
+  [ -x "$target" ] || continue
+  [ -n "$only" ] && [ "$(basename "$target")" != "$only" ] && continue
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || status=1; done
+  run_one "$target" &
+  pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 exit $status
