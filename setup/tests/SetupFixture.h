@@ -32,7 +32,6 @@ inline constexpr const char* kInstallFolder = "C:\\Program Files\\Quorvane";
 inline const std::string kAddInKey = "Software\\Brantmoor\\Quorvane\\C++Builder\\4.0";
 inline const std::string kUninstallKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvane24";
-inline const std::string kVersionControlKey =
-    "Software\\Borland\\C++Builder\\4.0\\Version Control";
+inline const std::string kVersionControlKey = "Software\\Borland\\C++Builder\\4.0\\Version Control";
 
 }  // namespace setup::testing
