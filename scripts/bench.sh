@@ -30,7 +30,8 @@ common="--benchmark_repetitions=$reps --benchmark_report_aggregates_only=true --
 "$bin/bench_ssdiff" --runs "$reps" >"$out/ssdiff.txt" 2>&1
 
 # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,...
-median() { grep "^\"$2_median\"" "$1" | cut -d, -f"$3"; }
+# With one repetition there is no median row, only the run itself.
+median() { { grep "^\"$2_median\"" "$1" || grep "^\"$2\"," "$1"; } | head -1 | cut -d, -f"$3"; }
 row() { printf '%-46s %14s %14s %8s\n' "$1" "$2" "$3" "$4"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 per_second() { awk -v r="$1" 'BEGIN { printf "%.0f/s", r }'; }
@@ -48,9 +49,9 @@ for n in 1000 10000; do
   get=$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 3)
   cp=$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 11)
   row "Get of $n files of 10 KB (peer: cp -R)" "$(ms "$get")" "$(ms "$cp")" \
-    "$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 13)"
+    "$(ratio "$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 13)" 1)"
   row "  the same in CPU time" "" "" \
-    "$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 12)"
+    "$(ratio "$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 12)" 1)"
 done
 # SS.EXE Diff against GNU diff: its own table, wall-time ratios per pair.
 awk '$1 ~ /^[0-9]+$/ {
