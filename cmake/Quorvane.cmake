@@ -87,6 +87,7 @@ function(qrv_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${QRV_SOURCE_DIR}/bench)
   qrv_warnings(${name})
 endfunction()
 

@@ -28,6 +28,7 @@
 #include "addin/viewers/TFrmFileDiff.h"
 #include "addin/viewers/TQRVViewCommands.h"
 #include "addin/viewers/TSyntaxLines.h"
+#include "support/Median.h"
 #include "vcl/Forms.h"
 #include "win/Drives.h"
 #include "win/Environment.h"
@@ -49,10 +50,7 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using qrv::bench::Median;
 
 // The process's peak resident set in KiB since the last reset.
 long PeakKiB() {

@@ -30,6 +30,7 @@
 
 #include "addin/core/TQRVMapFile.h"
 #include "addin/core/tests/MapSearchReference.h"
+#include "support/Median.h"
 
 extern char** environ;
 
@@ -89,10 +90,7 @@ TMap Generate(std::size_t targetBytes) {
   return map;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using qrv::bench::Median;
 
 double RunGrep(const TOptions& options, const std::string& pattern, const fs::path& file) {
   std::vector<std::string> args = {options.grep, "-c", pattern, file.string()};

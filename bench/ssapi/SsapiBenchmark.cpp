@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +29,7 @@
 #include "sourcesafe/Engine.h"
 #include "ssapi/Activation.h"
 #include "support/ItemDatabase.h"
+#include "support/Median.h"
 #include "support/TBenchRun.h"
 #include "support/TMedianReporter.h"
 #include "win/Drives.h"
@@ -203,11 +203,7 @@ TRunTimes TimedCopy(int count) {
   return {NowMs() - wall, CpuMs(RUSAGE_CHILDREN) - cpu};
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using qrv::bench::Median;
 
 // Get and cp of the same files take turns within each iteration, the order swapped every time,
 // so that both meet the same moment's load on a shared machine. The time is Get's; the counters
@@ -224,9 +220,6 @@ void GetAgainstCp(benchmark::State& state) {
     if (getFirst) get = TimedGet(*project);
     copy = TimedCopy(count);
     if (!getFirst) get = TimedGet(*project);
-    if (std::getenv("QRV_BENCH_TRACE"))
-      std::fprintf(stderr, "%s get %.1f (cpu %.1f) cp %.1f (cpu %.1f)\n", getFirst ? "G" : "C",
-                   get.wallMs, get.cpuMs, copy.wallMs, copy.cpuMs);
     getFirst = !getFirst;
     state.SetIterationTime(get.wallMs / 1e3);
     copyMs.push_back(copy.wallMs);

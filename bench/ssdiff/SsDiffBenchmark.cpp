@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Median.h"
+
 extern char** environ;
 
 namespace {
@@ -215,10 +217,7 @@ std::string WindowsPath(const fs::path& host) {
   return path;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using qrv::bench::Median;
 
 std::vector<double> NumberList(const std::string& text) {
   std::vector<double> values;
