@@ -6,7 +6,8 @@
 # whole test run's CPU time. Suites still run in parallel.
 #
 # The list is read from the executable once and kept next to it until the executable changes.
-# Variables set by the including file: QRV_SUITES_EXE, QRV_SUITES_LABEL, QRV_SUITES_LIST.
+# Variables set by the including file: QRV_SUITES_NAME, QRV_SUITES_EXE, QRV_SUITES_LABEL,
+# QRV_SUITES_LIST.
 
 if(NOT EXISTS "${QRV_SUITES_EXE}")
   # Not built yet: a placeholder that fails and says so, as a missing test program should.
@@ -23,6 +24,11 @@ if(NOT EXISTS "${QRV_SUITES_LIST}" OR "${QRV_SUITES_EXE}" IS_NEWER_THAN "${QRV_S
     TIMEOUT 60)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${QRV_SUITES_EXE} --gtest_list_tests failed (${status}):\n${errors}")
+  endif()
+  # Parameterised cases print by name: a case listed by its index with its parameter as raw bytes
+  # has neither a name nor a PrintTo for its type.
+  if(listing MATCHES "\n *([^ \n]*/[0-9]+  # GetParam\\(\\) = [^\n]*byte object)")
+    message(FATAL_ERROR "${QRV_SUITES_NAME}: a parameterised case without a name: ${CMAKE_MATCH_1}")
   endif()
   # Suite lines start in the first column ("Suite." or "Prefix/Suite.  # TypeParam = ...").
   string(REPLACE ";" "\\;" listing "${listing}")

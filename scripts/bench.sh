@@ -22,7 +22,7 @@ trap 'rm -rf "$out"' EXIT
 # The results go to a CSV file of their own: bench_ssapi prints its ratios on the console.
 common="--benchmark_repetitions=$reps --benchmark_report_aggregates_only=true --benchmark_out_format=csv"
 "$bin/bench_registry" $common --benchmark_out="$out/registry.csv" >/dev/null 2>&1
-# Two runs: the CSV report needs the same counters in every row, and only Get and cp count cpu_ms.
+# Two runs: the CSV report needs the same counters in every row, and only the Get rows have any.
 "$bin/bench_ssapi" --work "$work" $common --benchmark_filter='Lookup' \
   --benchmark_out="$out/lookup.csv" >/dev/null 2>&1
 "$bin/bench_ssapi" --work "$work" $common --benchmark_filter='GetAgainstCp' \
