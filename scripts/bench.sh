@@ -32,6 +32,8 @@ common="--benchmark_repetitions=$reps --benchmark_report_aggregates_only=true --
 # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,...
 # With one repetition there is no median row, only the run itself.
 median() { { grep "^\"$2_median\"" "$1" || grep "^\"$2\"," "$1"; } | head -1 | cut -d, -f"$3"; }
+# The column of a user counter, by its name in the header row.
+column() { grep -m1 "^name," "$1" | tr , '\n' | grep -n "^\"$2\"\$" | cut -d: -f1; }
 row() { printf '%-46s %14s %14s %8s\n' "$1" "$2" "$3" "$4"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 per_second() { awk -v r="$1" 'BEGIN { printf "%.0f/s", r }'; }
@@ -45,13 +47,19 @@ look=$(median "$out/lookup.csv" LookupAndIsCheckedOut 7)
 sql=$(median "$out/lookup.csv" SqliteLookup 7)
 row "look-up + IsCheckedOut (peer: SQLite point)" "$(per_second "$look")" "$(per_second "$sql")" "$(ratio "$sql" "$look")"
 for n in 1000 10000; do
-  # Get and cp take turns; the ratio is the median of the pairs' (column 13; 12 in CPU time).
-  get=$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 3)
-  cp=$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 11)
-  row "Get of $n files of 10 KB (peer: cp -R)" "$(ms "$get")" "$(ms "$cp")" \
-    "$(ratio "$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 13)" 1)"
-  row "  the same in CPU time" "" "" \
-    "$(ratio "$(median "$out/get.csv" "GetAgainstCp/$n/min_time:[0-9.]*/manual_time" 12)" 1)"
+  # Get and cp take turns; the ratios are the medians of the pairs'.
+  get_row="GetAgainstCp/$n/min_time:[0-9.]*/manual_time"
+  counter() { median "$out/get.csv" "$get_row" "$(column "$out/get.csv" "$1")"; }
+  get=$(median "$out/get.csv" "$get_row" 3)
+  row "Get of $n files of 10 KB (peer: cp -R)" "$(ms "$get")" "$(ms "$(counter cp_ms)")" \
+    "$(ratio "$(counter ratio)" 1)"
+  row "  the same in CPU time" "" "" "$(ratio "$(counter cpu_ratio)" 1)"
+  # cp's process start (cp -R of an empty folder, timed in the same turns) taken out of its time.
+  row "  per file, less cp's start of $(ms "$(counter cp_start_ms)")" \
+    "$(awk -v t="$get" -v n="$n" 'BEGIN { printf "%.1f us", t * 1000 / n }')" \
+    "$(awk -v t="$(counter cp_ms)" -v s="$(counter cp_start_ms)" -v n="$n" \
+      'BEGIN { printf "%.1f us", (t - s) * 1000 / n }')" \
+    "$(ratio "$(counter net_ratio)" 1)"
 done
 # SS.EXE Diff against GNU diff: its own table, wall-time ratios per pair.
 awk '$1 ~ /^[0-9]+$/ {

@@ -4,7 +4,8 @@
 //                          check-out state on a connection of its own
 //   GetAgainstCp           Get of 1,000 and of 10,000 files of 10 KB into an empty folder, and
 //                          cp -R of the same files, taking turns; the medians of the pairs'
-//                          ratios (wall and CPU time) are printed last.
+//                          ratios (wall and CPU time) are printed last, with the cost per file
+//                          of each (cp's process start taken out).
 // Run from the release build: bin/bench_ssapi [--work DIR] [--benchmark_repetitions=5]
 // --work keeps the databases in DIR and uses them again on the next run (making them takes
 // minutes); without it they go into a temporary folder removed at exit.
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -187,9 +189,12 @@ TRunTimes TimedGet(IVSSItem& project) {
   return {NowMs() - wall, CpuMs(RUSAGE_SELF) - cpu};
 }
 
-// cp -R of the same files into an empty folder; its CPU time is the child's.
+// cp -R of the same files (count 0: of an empty folder, which is cp's start and end alone) into
+// an empty folder; its CPU time is the child's.
 TRunTimes TimedCopy(int count) {
-  std::string source = (root / ("getsource" + std::to_string(count))).string();
+  const fs::path sourceFolder = root / ("getsource" + std::to_string(count));
+  if (count == 0) fs::create_directories(sourceFolder);
+  std::string source = sourceFolder.string();
   std::string target = FreshTarget().string();
   std::vector<char*> argv = {const_cast<char*>("cp"), const_cast<char*>("-R"), source.data(),
                              target.data(), nullptr};
@@ -208,27 +213,36 @@ using qrv::bench::Median;
 // Get and cp of the same files take turns within each iteration, the order swapped every time,
 // so that both meet the same moment's load on a shared machine. The time is Get's; the counters
 // are cp's time and the medians of the pairs' ratios (wall and CPU time).
+// cp pays a process start that Get, a call, does not: a few milliseconds, a tenth of its time for
+// 1,000 files and a hundredth for 10,000, so the plain ratio grows with the count even where
+// both cost the same per file. Each turn therefore also times cp of an empty folder, and
+// net_ratio compares Get with cp's time less that start: the cost per file of each.
 void GetAgainstCp(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   auto database = CreateVSSDatabase();
   database->Open(ini, "Admin", "");
   auto project = database->VSSItem("$/Get" + std::to_string(count), false);
-  std::vector<double> copyMs, ratios, cpuRatios;
+  std::vector<double> copyMs, startMs, ratios, cpuRatios, netRatios;
   bool getFirst = true;
   for (auto _ : state) {
     TRunTimes get, copy;
     if (getFirst) get = TimedGet(*project);
     copy = TimedCopy(count);
+    const TRunTimes start = TimedCopy(0);
     if (!getFirst) get = TimedGet(*project);
     getFirst = !getFirst;
     state.SetIterationTime(get.wallMs / 1e3);
     copyMs.push_back(copy.wallMs);
+    startMs.push_back(start.wallMs);
     ratios.push_back(get.wallMs / copy.wallMs);
     cpuRatios.push_back(get.cpuMs / copy.cpuMs);
+    netRatios.push_back(get.wallMs / std::max(copy.wallMs - start.wallMs, 1e-3));
   }
   state.counters["cp_ms"] = Median(copyMs);
+  state.counters["cp_start_ms"] = Median(startMs);
   state.counters["ratio"] = Median(ratios);
   state.counters["cpu_ratio"] = Median(cpuRatios);
+  state.counters["net_ratio"] = Median(netRatios);
   state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -244,9 +258,13 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
     TMedianReporter::Finalize();
     for (int count : kGetCounts) {
       const std::string name = "GetAgainstCp/" + std::to_string(count);
-      if (Has(name))
-        std::printf("Get / cp of %d files of 10 KB: %.2f (CPU time: %.2f; medians of pairs)\n",
-                    count, Counter(name, "ratio"), Counter(name, "cpu_ratio"));
+      if (!Has(name)) continue;
+      std::printf("Get / cp of %d files of 10 KB: %.2f (CPU time: %.2f; medians of pairs)\n", count,
+                  Counter(name, "ratio"), Counter(name, "cpu_ratio"));
+      const double start = Counter(name, "cp_start_ms");
+      std::printf("  per file: Get %.1f us, cp %.1f us after its start of %.1f ms; ratio %.2f\n",
+                  Time(name) * 1e3 / count, (Counter(name, "cp_ms") - start) * 1e3 / count, start,
+                  Counter(name, "net_ratio"));
     }
     if (Has("LookupAndIsCheckedOut") && Has("SqliteLookup"))
       std::printf("Look-up and IsCheckedOut / SQLite point look-up: %.2f\n",

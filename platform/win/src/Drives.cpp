@@ -91,13 +91,15 @@ std::map<char, fs::path> ParseDrives(const std::string& text, const fs::path& pr
 
 // Also brings the folder index up to date for the path look-up that follows (FileStamp).
 std::shared_ptr<const std::map<char, fs::path>> CurrentDrives() {
-  const fs::path prefix = EnvironmentPrefix();
-  const std::uint64_t stamp = detail::FolderIndex::Instance().FileStamp(prefix, kDrivesFile);
+  // Text until the file must be read: a path parses itself into its names when made.
+  const std::string prefixText = EnvironmentPrefixText();
+  const std::uint64_t stamp = detail::FolderIndex::Instance().FileStamp(prefixText, kDrivesFile);
   DriveCache& cache = Cache();
   if (stamp != 0) {
     std::lock_guard lock(cache.mutex);
-    if (cache.valid && cache.stamp == stamp && cache.prefix == prefix.native()) return cache.drives;
+    if (cache.valid && cache.stamp == stamp && cache.prefix == prefixText) return cache.drives;
   }
+  const fs::path prefix(prefixText);
   const fs::path file = prefix / kDrivesFile;
   struct stat st {};
   const bool exists = ::stat(file.c_str(), &st) == 0;
@@ -311,7 +313,7 @@ fs::path ToHostPath(std::string_view windowsPath, bool* missing) {
   if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     const std::string name = index.Find(folder, st, parts.back(), indexed);
     if (name.empty() && missing) *missing = true;
-    return name.empty() ? exact : folder / name;
+    return name.empty() || name == parts.back() ? exact : folder / name;
   }
   fs::path host = drive->second;
   bool resolving = true;

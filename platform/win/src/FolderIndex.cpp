@@ -82,12 +82,12 @@ std::string FolderIndex::BestOf(const std::vector<std::string>& names, std::stri
   return best;
 }
 
-std::uint64_t FolderIndex::FileStamp(const std::filesystem::path& folder, std::string_view name) {
+std::uint64_t FolderIndex::FileStamp(const std::string& folder, std::string_view name) {
   std::lock_guard lock(mutex_);
   if (forked.exchange(false)) Reset();
   if (inotify_ >= 0) ApplyQueuedChanges();
   for (const FileWatch& file : files_)
-    if (file.folder == folder.native() && file.name == name) return file.stamp;
+    if (file.folder == folder && file.name == name) return file.stamp;
   if (!Open()) return 0;
   // Watched from now on: a change after this is queued, so what the caller reads next is kept
   // under this number no longer than until the next call.
@@ -98,7 +98,7 @@ std::uint64_t FolderIndex::FileStamp(const std::filesystem::path& folder, std::s
     files_.erase(files_.begin());
     if (oldest != watch) Unwatch(oldest);
   }
-  files_.push_back({folder.native(), std::string(name), watch, ++clock_});
+  files_.push_back({folder, std::string(name), watch, ++clock_});
   return files_.back().stamp;
 }
 

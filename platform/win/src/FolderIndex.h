@@ -38,7 +38,7 @@ class FolderIndex {
   // look at the file itself. The number never comes back for another state, so a
   // caller keeps what it read from the file under the number it had before reading it. The watch
   // follows the folder, not its path: a parent folder renamed is not seen.
-  std::uint64_t FileStamp(const std::filesystem::path& folder, std::string_view name);
+  std::uint64_t FileStamp(const std::string& folder, std::string_view name);
 
   // Whether folder is indexed now: then Find answers for it without reading the folder.
   bool Indexed(const std::filesystem::path& folder);
