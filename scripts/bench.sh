@@ -50,7 +50,7 @@ for n in 1000 10000; do
   # Get and cp take turns; the ratios are the medians of the pairs'.
   get_row="GetAgainstCp/$n/min_time:[0-9.]*/manual_time"
   counter() { median "$out/get.csv" "$get_row" "$(column "$out/get.csv" "$1")"; }
-  get=$(median "$out/get.csv" "$get_row" 3)
+  get=$(counter get_ms)
   row "Get of $n files of 10 KB (peer: cp -R)" "$(ms "$get")" "$(ms "$(counter cp_ms)")" \
     "$(ratio "$(counter ratio)" 1)"
   row "  the same in CPU time" "" "" "$(ratio "$(counter cpu_ratio)" 1)"

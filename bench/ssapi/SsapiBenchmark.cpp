@@ -212,7 +212,7 @@ using qrv::bench::Median;
 
 // Get and cp of the same files take turns within each iteration, the order swapped every time,
 // so that both meet the same moment's load on a shared machine. The time is Get's; the counters
-// are cp's time and the medians of the pairs' ratios (wall and CPU time).
+// are the medians of Get's and cp's times and of the pairs' ratios (wall and CPU time).
 // cp pays a process start that Get, a call, does not: a few milliseconds, a tenth of its time for
 // 1,000 files and a hundredth for 10,000, so the plain ratio grows with the count even where
 // both cost the same per file. Each turn therefore also times cp of an empty folder, and
@@ -222,7 +222,7 @@ void GetAgainstCp(benchmark::State& state) {
   auto database = CreateVSSDatabase();
   database->Open(ini, "Admin", "");
   auto project = database->VSSItem("$/Get" + std::to_string(count), false);
-  std::vector<double> copyMs, startMs, ratios, cpuRatios, netRatios;
+  std::vector<double> getMs, copyMs, startMs, ratios, cpuRatios, netRatios;
   bool getFirst = true;
   for (auto _ : state) {
     TRunTimes get, copy;
@@ -232,12 +232,14 @@ void GetAgainstCp(benchmark::State& state) {
     if (!getFirst) get = TimedGet(*project);
     getFirst = !getFirst;
     state.SetIterationTime(get.wallMs / 1e3);
+    getMs.push_back(get.wallMs);
     copyMs.push_back(copy.wallMs);
     startMs.push_back(start.wallMs);
     ratios.push_back(get.wallMs / copy.wallMs);
     cpuRatios.push_back(get.cpuMs / copy.cpuMs);
     netRatios.push_back(get.wallMs / std::max(copy.wallMs - start.wallMs, 1e-3));
   }
+  state.counters["get_ms"] = Median(getMs);  // the time is the mean, which one slow run moves
   state.counters["cp_ms"] = Median(copyMs);
   state.counters["cp_start_ms"] = Median(startMs);
   state.counters["ratio"] = Median(ratios);
@@ -263,7 +265,8 @@ class TRatioReporter : public qrv::bench::TMedianReporter {
                   Counter(name, "ratio"), Counter(name, "cpu_ratio"));
       const double start = Counter(name, "cp_start_ms");
       std::printf("  per file: Get %.1f us, cp %.1f us after its start of %.1f ms; ratio %.2f\n",
-                  Time(name) * 1e3 / count, (Counter(name, "cp_ms") - start) * 1e3 / count, start,
+                  Counter(name, "get_ms") * 1e3 / count,
+                  (Counter(name, "cp_ms") - start) * 1e3 / count, start,
                   Counter(name, "net_ratio"));
     }
     if (Has("LookupAndIsCheckedOut") && Has("SqliteLookup"))
