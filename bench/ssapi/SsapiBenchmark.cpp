@@ -78,6 +78,7 @@ void Prepare(const qrv::bench::TBenchRun& run) {
   run.LayOutWindows();
   ini = Win(root / "db" / "srcsafe.ini");
   run.MakeOnce("complete", [] { return qrv::bench::MakeItemDatabase(root, AddGetSets); });
+  fs::create_directories(root / "getsource0");  // cp of nothing: its start alone (TimedCopy)
 }
 
 std::vector<std::string> RandomSpecs() {
@@ -192,9 +193,7 @@ TRunTimes TimedGet(IVSSItem& project) {
 // cp -R of the same files (count 0: of an empty folder, which is cp's start and end alone) into
 // an empty folder; its CPU time is the child's.
 TRunTimes TimedCopy(int count) {
-  const fs::path sourceFolder = root / ("getsource" + std::to_string(count));
-  if (count == 0) fs::create_directories(sourceFolder);
-  std::string source = sourceFolder.string();
+  std::string source = (root / ("getsource" + std::to_string(count))).string();
   std::string target = FreshTarget().string();
   std::vector<char*> argv = {const_cast<char*>("cp"), const_cast<char*>("-R"), source.data(),
                              target.data(), nullptr};
@@ -253,7 +252,8 @@ BENCHMARK(SqliteLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GetAgainstCp)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
 BENCHMARK(GetAgainstCp)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(10.0);
 
-// Prints the runs as usual and the ratios of the medians (or the single runs) last.
+// Prints the runs as usual, then Get's ratios to cp and their costs per file, and the look-up's
+// ratio to SQLite.
 class TRatioReporter : public qrv::bench::TMedianReporter {
  public:
   void Finalize() override {
